@@ -1,0 +1,83 @@
+#include "app/Application.h"
+
+#include "timing/Pause.h"
+#include "view/MainUI.h"
+
+#include <iostream>
+
+namespace
+{
+// Gives the last posted messages and the framework's own clean-up a moment to settle
+// before the exit code is handed over.
+constexpr int shutdownPauseMs = 200;
+constexpr int noController = -1;
+
+const char* const noDisplayText = "Quillex: no display to show the updater window on; start it from a "
+                                  "desktop session, or set DISPLAY (for instance run it under xvfb-run).";
+} // namespace
+
+Application::Application() = default;
+Application::~Application() = default;
+
+const juce::String Application::getApplicationName()
+{
+    return "Quillex by Brevanta";
+}
+
+const juce::String Application::getApplicationVersion()
+{
+    return "2.0";
+}
+
+bool Application::moreThanOneInstanceAllowed()
+{
+    return false;
+}
+
+bool Application::isAutoUpdate(const juce::String& commandLineParameters)
+{
+    return commandLineParameters.equalsIgnoreCase(autoUpdateSwitch);
+}
+
+void Application::initialise(const juce::String& commandLineParameters)
+{
+    // Putting a window on a desktop that does not exist crashes the framework; without a
+    // display the program cannot do its job, so it says so and ends with -1.
+    if (juce::Desktop::getInstance().isHeadless())
+    {
+        std::cerr << noDisplayText << std::endl;
+        quit();
+        return;
+    }
+
+    assemble(isAutoUpdate(commandLineParameters));
+
+    // The whole run happens here; the framework skips its own loop once a quit is pending.
+    juce::MessageManager::getInstance()->runDispatchLoop();
+}
+
+void Application::assemble(bool autoUpdate)
+{
+    firmware = std::make_unique<FirmwareClass>();
+    controller = std::make_unique<controller::Controller>();
+    mainWindow = std::make_unique<view::MainUI>(controller.get());
+    model = std::make_unique<model::Model>(controller.get(), firmware.get(), true);
+
+    controller->setModel(model.get());
+    controller->setView(mainWindow.get());
+    controller->start(autoUpdate ? 0 : 1);
+}
+
+void Application::shutdown()
+{
+    timing::Pause::sleep(shutdownPauseMs);
+    setApplicationReturnValue(controller != nullptr ? controller->getResult() : noController);
+}
+
+void Application::anotherInstanceStarted(const juce::String&)
+{
+}
+
+void Application::unhandledException(const std::exception*, const juce::String&, int)
+{
+}

@@ -1,0 +1,248 @@
+#include "controller/Controller.h"
+
+#include "messages/Messages.h"
+
+#include <juce_events/juce_events.h>
+
+namespace controller
+{
+
+namespace
+{
+constexpr int success = 0;
+constexpr int failure = -1;
+// The pedal's boot loader announces itself by this word in its port name.
+constexpr const char* bootModeMarker = "boot";
+constexpr const char* notReported = "-1";
+
+bool isInBootMode(const juce::String& deviceName)
+{
+    return deviceName.containsIgnoreCase(bootModeMarker);
+}
+} // namespace
+
+Controller::Controller() = default;
+
+int Controller::getResult() const
+{
+    return result;
+}
+
+void Controller::setModel(model::ModelInterface* modelToUse)
+{
+    model = modelToUse;
+}
+
+void Controller::setView(view::ViewInterface* viewToUse)
+{
+    view = viewToUse;
+}
+
+void Controller::setDownloader(downloader::DownloaderInterface* downloaderToUse)
+{
+    downloader = downloaderToUse;
+}
+
+void Controller::start(int manualModeFlag)
+{
+    manualMode = manualModeFlag;
+    toView(new message::UpdateButtonDisable());
+    toModel(new message::ProductInfoRequest());
+    toModel(new message::SVNNumberRequest());
+    post(new message::MidiIdRequest());
+}
+
+void Controller::handle(message::BaseMessage& message)
+{
+    using message::Code;
+
+    switch (message.type)
+    {
+    case Code::helpRequest:
+    case Code::nextPackageRequest:
+    case Code::midiIdRequest:
+        toModel(&message);
+        break;
+
+    case Code::helpResponse:
+    case Code::productInfoResponse:
+    case Code::textMessage:
+    case Code::progressUpdate:
+        toView(&message);
+        break;
+
+    case Code::midiIdResponse:
+        toDownloader(&message);
+        break;
+
+    case Code::nextPackageResponse:
+        toDownloader(&message);
+        toView(new message::UpdateButtonDisable());
+        break;
+
+    case Code::closeRequest:
+        onClose();
+        break;
+
+    case Code::updateRequest:
+        startUpdate(true);
+        break;
+
+    case Code::svnUpdate:
+    {
+        const auto& update = static_cast<const message::SVNUpdate&>(message);
+        onSvnNumber(update.svnNumber, update.source);
+        break;
+    }
+
+    case Code::deviceNotFound:
+        onDeviceNotFound(message);
+        break;
+
+    case Code::deviceFound:
+        onDeviceFound(static_cast<const message::DeviceFound&>(message).deviceName);
+        break;
+
+    case Code::updateStatus:
+        onStatus(static_cast<const message::UpdateStatus&>(message).status);
+        break;
+
+    default:
+        break;
+    }
+}
+
+void Controller::startUpdate(bool fromPanel)
+{
+    updateUnderWay = true;
+    toDownloader(new message::UpdateRequest());
+
+    // The panel's button also rewinds the model and clears the status line; the
+    // automatic start needs neither, the model being at its first package already.
+    if (fromPanel)
+    {
+        toModel(new message::UpdateRequest());
+        toView(new message::TextMessage({}));
+    }
+}
+
+void Controller::onDeviceFound(const juce::String& deviceName)
+{
+    toView(new message::DeviceFound(deviceName));
+    deviceFound = true;
+
+    if (manualMode != 0 || autoUpdateStarted)
+    {
+        if (isInBootMode(deviceName))
+            toView(new message::UpdateButtonEnable());
+        else
+            toView(new message::UpdateButtonDisable());
+    }
+    else if (isInBootMode(deviceName))
+    {
+        autoUpdateStarted = true;
+        startUpdate(false);
+    }
+}
+
+void Controller::onDeviceNotFound(message::BaseMessage& notFound)
+{
+    toView(&notFound);
+    toView(new message::UpdateButtonDisable());
+
+    if (manualMode == 0 && !deviceFound)
+    {
+        result = failure;
+        post(new message::CloseRequest());
+    }
+}
+
+void Controller::onStatus(int status)
+{
+    switch (status)
+    {
+    case message::UpdateStatus::successful:
+    case message::UpdateStatus::failed:
+    {
+        const bool succeeded = status == message::UpdateStatus::successful;
+        toView(new message::TextMessage(succeeded ? successText : failureText));
+        result = succeeded ? success : failure;
+        updateUnderWay = false;
+
+        if (manualMode == 0)
+            post(new message::CloseRequest());
+        break;
+    }
+
+    case message::UpdateStatus::erasing:
+        toView(new message::TextMessage(erasingText));
+        break;
+
+    case message::UpdateStatus::writing:
+        toView(new message::TextMessage(writingText));
+        break;
+
+    default:
+        break;
+    }
+}
+
+void Controller::onSvnNumber(const juce::String& svnNumber, int source)
+{
+    if (source == message::SVNUpdate::fromDevice)
+        deviceSvnNumber = svnNumber;
+    else if (source == message::SVNUpdate::fromImage)
+        firmwareSvnNumber = svnNumber;
+
+    if (deviceSvnNumber == notReported || firmwareSvnNumber == notReported)
+        return;
+
+    if (deviceSvnNumber != firmwareSvnNumber)
+    {
+        toDownloader(new message::SVNNumberRequest());
+        return;
+    }
+
+    post(new message::ProgressUpdate(1.0));
+    post(new message::UpdateStatus(message::UpdateStatus::successful));
+}
+
+void Controller::onClose()
+{
+    if (updateUnderWay)
+        result = failure;
+
+    view = nullptr;
+    model = nullptr;
+    downloader = nullptr;
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+void Controller::toView(message::BaseMessage* message)
+{
+    deliver(view, message);
+}
+
+void Controller::toModel(message::BaseMessage* message)
+{
+    deliver(model, message);
+}
+
+void Controller::toDownloader(message::BaseMessage* message)
+{
+    deliver(downloader, message);
+}
+
+void Controller::deliver(message::Listener* peer, message::BaseMessage* message)
+{
+    if (peer != nullptr)
+        peer->post(message);
+    else
+        // After a close request the peers are gone: the message is dropped, and freed
+        // here when nobody else holds it.
+        juce::Message::Ptr dropped(message);
+}
+
+} // namespace controller

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "messages/Interfaces.h"
+
+#include <juce_core/juce_core.h>
+
+namespace controller
+{
+
+/**
+    The hub of the bus. The model, the view and the downloader post only here; the
+    controller forwards their messages or answers them, and takes the few decisions of the
+    update: when the update button may be used, when an automatic update starts, which
+    status text the user sees, whether the pedal now runs the image's firmware, and when
+    the program closes by itself.
+
+    It keeps the result that becomes the exit code: 0 for no failure, -1 for failure.
+    Used on the message thread only. It does not own its peers.
+*/
+class Controller : public ControllerIF
+{
+public:
+    Controller();
+    ~Controller() override = default;
+
+    void handle(message::BaseMessage& message) override;
+
+    /** 0 when nothing failed, -1 after a failure; read once at shutdown. */
+    virtual int getResult() const;
+
+    // Wiring, called once each by the application after every component exists.
+    void setModel(model::ModelInterface* modelToUse);
+    void setView(view::ViewInterface* viewToUse);
+    void setDownloader(downloader::DownloaderInterface* downloaderToUse);
+
+    /**
+        Records the mode and posts the four start-up messages: button off to the view,
+        product and SVN-number requests to the model, MIDI-id request to the controller.
+    */
+    void start(int manualModeFlag);
+
+    /** The texts the controller shows after "Status: ". */
+    static constexpr const char* successText = "Firmware upgrade successful";
+    static constexpr const char* failureText =
+        "Firmware upgrade failed. Please try again by closing FW Updater and then rerun";
+    static constexpr const char* erasingText = "Erasing old FW";
+    static constexpr const char* writingText = "Updating to new FW";
+
+private:
+    void onDeviceFound(const juce::String& deviceName);
+    void onDeviceNotFound(message::BaseMessage& notFound);
+    void onStatus(int status);
+    void onSvnNumber(const juce::String& svnNumber, int source);
+    void onClose();
+    void startUpdate(bool fromPanel);
+
+    void toView(message::BaseMessage* message);
+    void toModel(message::BaseMessage* message);
+    void toDownloader(message::BaseMessage* message);
+    static void deliver(message::Listener* peer, message::BaseMessage* message);
+
+    view::ViewInterface* view = nullptr;
+    model::ModelInterface* model = nullptr;
+    downloader::DownloaderInterface* downloader = nullptr;
+    juce::String deviceSvnNumber{"-1"};
+    juce::String firmwareSvnNumber{"-1"};
+    int manualMode = 1;
+    bool autoUpdateStarted = false;
+    int result = 0;
+    bool deviceFound = false;
+    // An update has been sent off and has no verdict yet. Closing the program then
+    // interrupts a firmware write, which must not count as success.
+    bool updateUnderWay = false;
+};
+
+} // namespace controller

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Without a reachable X server the updater says so in one line and exits with -1,
+# instead of crashing. usage: no_display.sh <updater>
+set -u
+updater=$1
+bound=30
+
+check() {
+    local what=$1
+    shift
+    local err rc
+    err=$(timeout "$bound" "$@" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" -eq 255 ] || { echo "$what: exit code $rc, expected 255"; exit 1; }
+    grep -q "no display" <<<"$err" || { echo "$what: no clear message, stderr was: $err"; exit 1; }
+    echo "$what: exit 255, '$(grep "no display" <<<"$err")'"
+}
+
+check "DISPLAY unset" env -u DISPLAY "$updater"
+check "DISPLAY points nowhere" env DISPLAY=:4242 "$updater" --autoupdate

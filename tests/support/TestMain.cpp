@@ -1,0 +1,24 @@
+// Runs the tests on the message thread: the JUCE message manager is created here, on the
+// main thread, as the framework does for the real program.
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+juce::JUCEApplicationBase* noApplication()
+{
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Tests create their own application objects; the framework only has to know that
+    // this is a standalone program, as the real updater is.
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+
+    const juce::ScopedJuceInitialiser_GUI framework;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
