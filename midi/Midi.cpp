@@ -1,0 +1,186 @@
+#include "midi/Midi.h"
+
+#include "midi/SysExProtocol.h"
+#include "timing/Pause.h"
+
+namespace midi
+{
+
+namespace
+{
+constexpr std::uint8_t startOfExclusive = 0xf0;
+}
+
+Midi::Midi(bool withSuffixToUse) : Midi(withSuffixToUse, std::make_unique<JucePorts>())
+{
+}
+
+Midi::Midi(bool withSuffixToUse, std::unique_ptr<Ports> portsToUse)
+    : ports(std::move(portsToUse)), withSuffix(withSuffixToUse)
+{
+}
+
+Midi::~Midi()
+{
+    closeDevice();
+}
+
+bool Midi::isOpen() const
+{
+    return input != nullptr && output != nullptr;
+}
+
+bool Midi::openDevice(std::uint16_t midiIdToOpen)
+{
+    probeAnswered = false;
+    midiId = midiIdToOpen;
+
+    const auto inputs = ports->getInputs();
+    const auto outputs = ports->getOutputs();
+
+    for (const auto& inputInfo : inputs)
+        for (const auto& outputInfo : outputs)
+            if (inputInfo.name == outputInfo.name && tryPair(inputInfo, outputInfo))
+                return true;
+
+    return false;
+}
+
+bool Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDeviceInfo& outputInfo)
+{
+    input = ports->openInput(inputInfo.identifier, this);
+    if (input == nullptr)
+    {
+        closeDevice();
+        return false;
+    }
+    input->start();
+
+    output = ports->openOutput(outputInfo.identifier);
+    if (output == nullptr)
+    {
+        closeDevice();
+        return false;
+    }
+
+    const auto probe = protocol::framedProbe(midiId, withSuffix);
+    output->sendMessageNow(juce::MidiMessage(probe.begin(), probe.size()));
+    timing::Pause::sleep(probeWaitMs);
+
+    if (probeAnswered)
+    {
+        deviceName = input->getName();
+        return true;
+    }
+
+    input->stop();
+    closeDevice();
+    return false;
+}
+
+void Midi::closeDevice()
+{
+    deviceName.clear();
+    input.reset();
+    output.reset();
+    probeAnswered = false;
+}
+
+void Midi::getDeviceName(juce::String& name)
+{
+    name = deviceName;
+}
+
+bool Midi::sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply, int polls)
+{
+    if (!isOpen())
+        return false;
+
+    replyReceived = false;
+    {
+        const juce::ScopedLock lock(replyLock);
+        replyBuffer.clear();
+    }
+
+    sendSysEx(request);
+
+    for (int poll = 0; !replyReceived; ++poll)
+        if (poll == polls || !timing::Pause::sleep(replyPollMs))
+            return false;
+
+    const juce::ScopedLock lock(replyLock);
+    reply = replyBuffer;
+    return true;
+}
+
+bool Midi::sendSysEx(const juce::Array<std::uint8_t>& message)
+{
+    if (!isOpen())
+        return false;
+
+    if (!message.isEmpty() && message.getFirst() == startOfExclusive)
+        output->sendMessageNow(juce::MidiMessage(message.begin(), message.size()));
+    else
+        output->sendMessageNow(juce::MidiMessage::createSysExMessage(message.begin(), message.size()));
+
+    return true;
+}
+
+bool Midi::pollEraseDone()
+{
+    return timing::Pause::wait(eraseDone, 0);
+}
+
+bool Midi::waitPackageAck(int timeoutMs)
+{
+    return timing::Pause::wait(packageAck, timeoutMs);
+}
+
+std::uint8_t Midi::getDeviceId()
+{
+    return protocol::deviceIdOf(midiId);
+}
+
+std::uint8_t Midi::getModelId()
+{
+    return protocol::modelIdOf(midiId);
+}
+
+void Midi::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)
+{
+    if (!message.isSysEx())
+        return;
+
+    const auto* data = message.getSysExData();
+    const auto size = message.getSysExDataSize();
+
+    switch (protocol::classify(data, size, midiId))
+    {
+    case protocol::Incoming::probeAnswer:
+        probeAnswered = true;
+        break;
+
+    case protocol::Incoming::eraseDone:
+        eraseDone.signal();
+        break;
+
+    case protocol::Incoming::packageAck:
+        packageAck.signal();
+        break;
+
+    case protocol::Incoming::reply:
+    {
+        {
+            const juce::ScopedLock lock(replyLock);
+            replyBuffer.addArray(data, size);
+        }
+        replyReceived = true;
+        break;
+    }
+
+    case protocol::Incoming::dropped:
+        break;
+    }
+}
+
+} // namespace midi

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "midi/MidiIf.h"
+#include "midi/Ports.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+#include <memory>
+
+namespace midi
+{
+
+/**
+    The updater's only contact with MIDI hardware. It finds the pedal by probing every
+    input/output port pair of equal name, holds the pair that answered, sends System
+    Exclusive messages and receives the pedal's answers on the MIDI input thread, where
+    it turns them into a flag, two events and a reply buffer for whoever is waiting.
+
+    Threads: openDevice and getDeviceName run on the message thread; the transfer thread
+    uses the rest; handleIncomingMidiMessage runs on the MIDI input thread. The flags are
+    atomics and the reply buffer has a lock of its own, so the input thread never races
+    the waiting side: a reply's bytes are in the buffer before its flag is set.
+*/
+class Midi final : public juce::MidiInputCallback, public MidiIf
+{
+public:
+    /** Over the operating system's MIDI ports. `withSuffix` sends the probe in its long form. */
+    explicit Midi(bool withSuffix);
+    /** Over the given ports. */
+    Midi(bool withSuffix, std::unique_ptr<Ports> ports);
+    ~Midi() override;
+
+    bool openDevice(std::uint16_t midiId) override;
+    void closeDevice() override;
+    void getDeviceName(juce::String& name) override;
+    bool sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,
+                        int polls) override;
+    bool sendSysEx(const juce::Array<std::uint8_t>& message) override;
+    bool pollEraseDone() override;
+    bool waitPackageAck(int timeoutMs) override;
+    std::uint8_t getDeviceId() override;
+    std::uint8_t getModelId() override;
+
+    void handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+    /** How long a probed pair has to answer. */
+    static constexpr int probeWaitMs = 300;
+    /** Interval of the reply polls of sendAndReceive. */
+    static constexpr int replyPollMs = 10;
+
+private:
+    bool isOpen() const;
+    bool tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDeviceInfo& outputInfo);
+
+    const std::unique_ptr<Ports> ports;
+    std::atomic<std::uint16_t> midiId{0};
+    std::atomic<bool> probeAnswered{false};
+    std::atomic<bool> replyReceived{false};
+    juce::CriticalSection replyLock;
+    juce::Array<std::uint8_t> replyBuffer;
+    juce::String deviceName;
+    std::unique_ptr<InputPort> input;
+    std::unique_ptr<OutputPort> output;
+    juce::WaitableEvent eraseDone;
+    juce::WaitableEvent packageAck;
+    const bool withSuffix;
+};
+
+} // namespace midi

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace midi
+{
+
+/**
+    The MIDI link to the pedal, as the downloader uses it. Not on the message bus: the
+    downloader calls it directly, from its handler on the message thread and from its
+    transfer thread, never from both at once.
+*/
+class MidiIf
+{
+public:
+    virtual ~MidiIf() = default;
+
+    /** Finds the pedal with this MIDI id by probing every equal-named port pair and keeps
+        the first that answers open. Blocks 300 ms for every pair it tries. */
+    virtual bool openDevice(std::uint16_t midiId) = 0;
+    /** Lets go of the ports; harmless when nothing is open. */
+    virtual void closeDevice() = 0;
+    /** The name of the pedal's input port after a successful openDevice, else empty. */
+    virtual void getDeviceName(juce::String& name) = 0;
+    /** Sends `request` and waits for a reply, checking every 10 ms at most `polls` times.
+        On success `reply` holds every reply received since sending. */
+    virtual bool sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,
+                                int polls) = 0;
+    /** Sends one message: unchanged when it starts with F0, else framed by F0 and F7. */
+    virtual bool sendSysEx(const juce::Array<std::uint8_t>& message) = 0;
+    /** True, once, when the pedal has reported the end of erasing since the last call that was true. */
+    virtual bool pollEraseDone() = 0;
+    /** Waits up to `timeoutMs` for the pedal to acknowledge a package. */
+    virtual bool waitPackageAck(int timeoutMs) = 0;
+    virtual std::uint8_t getDeviceId() = 0;
+    virtual std::uint8_t getModelId() = 0;
+};
+
+} // namespace midi

@@ -1,0 +1,310 @@
+#include "pedal/SimulatedPedal.h"
+
+#include "timing/Pause.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace pedal
+{
+
+namespace
+{
+constexpr std::uint8_t startOfExclusive = 0xf0;
+constexpr std::uint8_t endOfExclusive = 0xf7;
+constexpr std::uint8_t manufacturerId[] = {0x00, 0x5c, 0x47};
+constexpr int commandOffset = 6;  // in the whole message, F0 included
+constexpr int blockFlagOffset = 7;
+constexpr std::uint8_t lastBlock = 0x01;
+
+constexpr std::uint8_t probe = 0x00;
+constexpr std::uint8_t probeAnswer = 0x01;
+constexpr std::uint8_t svnNumberRequest = 0x03;
+constexpr std::uint8_t svnNumberReply = 0x04;
+constexpr std::uint8_t erase = 0x51;
+constexpr std::uint8_t firmwareData = 0x52;
+constexpr std::uint8_t eraseDone = 0x53;
+constexpr std::uint8_t packageAck = 0x54;
+
+// Where the stand-in image carries its SVN number: five 7-bit groups, least significant
+// first, at the start of the first data message's payload.
+constexpr int svnOffset = 8;
+constexpr int svnGroups = 5;
+
+std::vector<std::vector<std::uint8_t>> splitMessages(const std::uint8_t* image, int size)
+{
+    std::vector<std::vector<std::uint8_t>> messages;
+    std::vector<std::uint8_t> current;
+    for (int i = 0; i < size; ++i)
+    {
+        current.push_back(image[i]);
+        if (image[i] == endOfExclusive)
+            messages.push_back(std::exchange(current, {}));
+    }
+    return messages;
+}
+
+/** The 7-bit packing of the pedal's replies: a head byte carrying the top bits of up to
+    seven following bytes. */
+std::vector<std::uint8_t> pack7Bit(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::uint8_t> packed;
+    for (std::size_t group = 0; group < bytes.size(); group += 7)
+    {
+        const auto count = std::min<std::size_t>(7, bytes.size() - group);
+        std::uint8_t head = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (bytes[group + i] & 0x80)
+                head |= static_cast<std::uint8_t>(1 << (6 - i));
+        packed.push_back(head);
+        for (std::size_t i = 0; i < count; ++i)
+            packed.push_back(bytes[group + i] & 0x7f);
+    }
+    return packed;
+}
+
+juce::MidiMessage sysEx(std::initializer_list<std::uint8_t> bytes)
+{
+    const std::vector<std::uint8_t> message(bytes);
+    return juce::MidiMessage(message.data(), static_cast<int>(message.size()));
+}
+} // namespace
+
+SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* referenceImage, int referenceSize)
+    : SimulatedPedal(portsToUse, referenceImage, referenceSize, Settings())
+{
+}
+
+SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* referenceImage, int referenceSize,
+                               Settings settingsToUse)
+    : ports(portsToUse), settings(std::move(settingsToUse)), reference(splitMessages(referenceImage, referenceSize)),
+      installedSvn(settings.previousSvnNumber), laterThread([this] { runLaterActions(); })
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    ports.present(settings.bootName, *this);
+}
+
+SimulatedPedal::~SimulatedPedal()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        shuttingDown = true;
+    }
+    laterChanged.notify_all();
+    laterThread.join();
+    ports.withdraw();
+}
+
+std::vector<SimulatedPedal::Received> SimulatedPedal::received() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return log;
+}
+
+std::vector<std::vector<std::uint8_t>> SimulatedPedal::flashed() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return flash;
+}
+
+int SimulatedPedal::installedSvnNumber() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return installedSvn;
+}
+
+int SimulatedPedal::restarts() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return restartCount;
+}
+
+int SimulatedPedal::svnNumberCarriedBy(const std::vector<std::uint8_t>& firstDataMessage)
+{
+    if (firstDataMessage.size() < static_cast<std::size_t>(svnOffset + svnGroups))
+        return 0;
+
+    std::uint32_t value = 0;
+    for (int group = svnGroups - 1; group >= 0; --group)
+        value = (value << 7) | firstDataMessage[static_cast<std::size_t>(svnOffset + group)];
+    return static_cast<int>(value);
+}
+
+void SimulatedPedal::receive(const juce::MidiMessage& message, double timeStampMs)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto* raw = message.getRawData();
+    std::vector<std::uint8_t> bytes(raw, raw + message.getRawDataSize());
+    log.push_back({bytes, timeStampMs});
+
+    const bool forThisPedal = bytes.size() > static_cast<std::size_t>(commandOffset) && bytes[0] == startOfExclusive &&
+                              std::equal(std::begin(manufacturerId), std::end(manufacturerId), bytes.begin() + 1) &&
+                              bytes[4] == (settings.midiId >> 8) && bytes[5] == (settings.midiId & 0xff);
+    if (!forThisPedal)
+        return;
+
+    if (settings.sendsForeignTraffic)
+        sendForeignTraffic();
+
+    switch (bytes[commandOffset])
+    {
+    case probe:
+        onProbe();
+        break;
+    case erase:
+        onErase(bytes);
+        break;
+    case firmwareData:
+        onData(bytes);
+        break;
+    case svnNumberRequest:
+        onSvnRequest();
+        break;
+    default: // the finish request, and anything else, needs no answer
+        break;
+    }
+}
+
+void SimulatedPedal::onProbe()
+{
+    if (!settings.answersProbes)
+        return;
+
+    if (!inBootMode && ++probesSinceRestart < settings.answersProbeFromAttempt)
+        return;
+
+    const auto modelId = settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
+    ports.send(sysEx({startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8), modelId,
+                      probeAnswer, endOfExclusive}));
+}
+
+void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
+{
+    if (!inBootMode)
+        return;
+
+    erased = true;
+    flash = {message};
+    imageMessages = 1;
+
+    if (settings.acknowledges)
+        later(settings.eraseMs, [this] { answer(eraseDone); });
+}
+
+void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
+{
+    if (!inBootMode || !erased)
+        return;
+
+    const auto index = imageMessages++;
+    if (index == settings.dropsPackage)
+        return; // lost on the way: never seen, never acknowledged
+
+    flash.push_back(message);
+    if (settings.acknowledges)
+        answer(packageAck);
+
+    if (index == settings.vanishesAfterPackage)
+    {
+        ports.withdraw();
+        inBootMode = false;
+        return;
+    }
+
+    if (message.size() > static_cast<std::size_t>(blockFlagOffset) && message[blockFlagOffset] == lastBlock)
+        restart();
+}
+
+void SimulatedPedal::restart()
+{
+    const bool complete = flash == reference && flash.size() > 1;
+    if (complete)
+        installedSvn = svnNumberCarriedBy(flash[1]);
+
+    erased = false;
+    inBootMode = false;
+    probesSinceRestart = 0;
+    ++restartCount;
+    ports.withdraw();
+
+    if (settings.comesBack)
+        later(settings.restartMs, [this] { ports.present(settings.firmwareName, *this); });
+}
+
+void SimulatedPedal::onSvnRequest()
+{
+    if (!settings.answersSvnRequests)
+        return;
+
+    ++svnAnswers;
+    const bool wrong = settings.wrongSvn == WrongSvn::always || (settings.wrongSvn == WrongSvn::firstTime && svnAnswers == 1);
+    const auto number = static_cast<std::uint32_t>(installedSvn + (wrong ? 1 : 0));
+
+    answer(svnNumberReply, pack7Bit({static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
+                                     static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}));
+}
+
+void SimulatedPedal::answer(std::uint8_t command, const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> message{startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8),
+                                      static_cast<std::uint8_t>(settings.midiId & 0xff), command};
+    message.insert(message.end(), data.begin(), data.end());
+    message.push_back(endOfExclusive);
+    ports.send(juce::MidiMessage(message.data(), static_cast<int>(message.size())));
+}
+
+void SimulatedPedal::sendForeignTraffic()
+{
+    const auto deviceId = static_cast<std::uint8_t>(settings.midiId >> 8);
+    const auto otherModel = static_cast<std::uint8_t>((settings.midiId & 0xff) ^ 0x01);
+    const auto otherDevice = static_cast<std::uint8_t>(deviceId ^ 0x01);
+    const auto modelId = static_cast<std::uint8_t>(settings.midiId & 0xff);
+
+    for (const auto& message : {
+             sysEx({0xf0, 0x7e, 0x7f, 0x06, 0x02, 0xf7}),                          // universal identity reply
+             sysEx({0xf0, 0x00, 0x20, 0x29, 0x02, 0x0c, 0x01, 0xf7}),              // another maker
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, probeAnswer, 0xf7}),   // another model
+             sysEx({0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, eraseDone, 0xf7}),     // another device
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, modelId, 0xf7}),             // no command
+             sysEx({0xf0, 0x00, 0x5c, 0xf7}),                                      // cut-off header
+             sysEx({0xf0, 0xf7}),                                                  // empty
+             juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)),
+             juce::MidiMessage::noteOff(1, 60),
+             juce::MidiMessage::midiClock(),
+         })
+        ports.send(message);
+}
+
+void SimulatedPedal::later(int milliseconds, std::function<void()> action)
+{
+    pending.push_back({juce::Time::getMillisecondCounterHiRes() + timing::Pause::scaled(milliseconds), std::move(action)});
+    laterChanged.notify_all();
+}
+
+void SimulatedPedal::runLaterActions()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    while (!shuttingDown)
+    {
+        if (pending.empty())
+        {
+            laterChanged.wait(guard);
+            continue;
+        }
+
+        auto next = std::min_element(pending.begin(), pending.end(),
+                                     [](const Delayed& a, const Delayed& b) { return a.dueMs < b.dueMs; });
+        const auto waitMs = next->dueMs - juce::Time::getMillisecondCounterHiRes();
+        if (waitMs > 0)
+        {
+            laterChanged.wait_for(guard, std::chrono::duration<double, std::milli>(waitMs));
+            continue;
+        }
+
+        auto action = std::move(next->action);
+        pending.erase(next);
+        action();
+    }
+}
+
+} // namespace pedal

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "pedal/PedalPorts.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace pedal
+{
+
+/**
+    The KV48's boot loader, emulated: the instrument that stands in for the pedal in
+    tests, the benchmark and the demonstration.
+
+    By default it behaves as the updater relies on the pedal to behave: it presents a
+    port pair named "KV48 boot" and answers a probe carrying its MIDI id; it takes the
+    erase message and the data messages into its flash; after the last block it restarts
+    (its ports vanish and reappear, after a delay, under a name without "boot") and
+    answers the SVN number request with a 7-bit packed reply. It reports the SVN number
+    that the image in its flash carries only when it has received, since an erase, every
+    message of the reference image byte for byte and in order; otherwise the number of
+    its previous firmware. Every fault of the Settings is off by default.
+
+    It works on whatever PedalPorts it is given; every message it receives is recorded
+    with its time stamp.
+*/
+class SimulatedPedal final : private Receiver
+{
+public:
+    enum class WrongSvn
+    {
+        never,
+        always,
+        firstTime,
+    };
+
+    struct Settings
+    {
+        std::uint16_t midiId = 0x003c;
+        juce::String bootName{"KV48 boot"};
+        juce::String firmwareName{"KV48"};
+        int previousSvnNumber = 268570000;
+        /** Acknowledgement mode: 0x53 once erased, 0x54 after every later package. */
+        bool acknowledges = false;
+        int eraseMs = 3000;   // acknowledgement mode: erasing takes this long
+        int restartMs = 500;  // after the last block, until the ports are back
+
+        // Faults.
+        bool answersProbes = true;
+        std::optional<std::uint8_t> probeAnswerModelId; // answers probes with another model id
+        bool comesBack = true;                          // false: never reappears after the restart
+        int answersProbeFromAttempt = 1;                // after the restart, ignores earlier probes
+        bool answersSvnRequests = true;
+        WrongSvn wrongSvn = WrongSvn::never;
+        int dropsPackage = -1;      // loses the image message with this index (1 = first data block)
+        int vanishesAfterPackage = -1; // ports disappear for good after this image message
+        bool sendsForeignTraffic = false; // other makers' SysEx, other ids, short SysEx, notes, clock
+    };
+
+    struct Received
+    {
+        std::vector<std::uint8_t> bytes;
+        double timeStampMs;
+    };
+
+    /** Powers up in boot mode, presenting its ports. `referenceImage` is the image a
+        complete transfer must deliver; it must outlive the pedal. */
+    SimulatedPedal(PedalPorts& ports, const std::uint8_t* referenceImage, int referenceSize, Settings settings);
+    SimulatedPedal(PedalPorts& ports, const std::uint8_t* referenceImage, int referenceSize);
+    ~SimulatedPedal() override;
+
+    /** Every message received so far, in order. */
+    std::vector<Received> received() const;
+    /** The image messages (erase and data) received since the last erase, in order. */
+    std::vector<std::vector<std::uint8_t>> flashed() const;
+    /** The SVN number of the firmware it runs now. */
+    int installedSvnNumber() const;
+    /** Times it has restarted since power-up. */
+    int restarts() const;
+
+    /** The number a complete transfer of `image` installs, read where the image carries it. */
+    static int svnNumberCarriedBy(const std::vector<std::uint8_t>& firstDataMessage);
+
+private:
+    void receive(const juce::MidiMessage& message, double timeStampMs) override;
+    void onProbe();
+    void onErase(const std::vector<std::uint8_t>& message);
+    void onData(const std::vector<std::uint8_t>& message);
+    void onSvnRequest();
+    void restart();
+    void answer(std::uint8_t command, const std::vector<std::uint8_t>& data = {});
+    void sendForeignTraffic();
+    void later(int milliseconds, std::function<void()> action);
+    void runLaterActions();
+
+    PedalPorts& ports;
+    const Settings settings;
+    std::vector<std::vector<std::uint8_t>> reference;
+
+    mutable std::mutex lock;
+    std::vector<Received> log;
+    std::vector<std::vector<std::uint8_t>> flash;
+    bool erased = false;
+    bool inBootMode = true;
+    int imageMessages = 0; // image messages seen since the erase, lost ones included
+    int installedSvn;
+    int svnAnswers = 0;
+    int probesSinceRestart = 0;
+    int restartCount = 0;
+
+    // Delayed actions (end of erasing, coming back after a restart) run on a thread of their own.
+    struct Delayed
+    {
+        double dueMs;
+        std::function<void()> action;
+    };
+    std::condition_variable laterChanged;
+    std::vector<Delayed> pending;
+    bool shuttingDown = false;
+    std::thread laterThread;
+};
+
+} // namespace pedal

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "midi/Ports.h"
+#include "pedal/PedalPorts.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pedal
+{
+
+/**
+    A MIDI system inside the process, for machines without MIDI hardware: devices present
+    port pairs on it, and the host (the updater's link) lists and opens them through
+    hostPorts() exactly as it would the operating system's.
+
+    Like an operating system's MIDI driver, it delivers a device's messages to the host's
+    started input ports on a thread of its own. A message the host sends reaches the
+    device at once, on the sending thread, stamped with the time it was sent. Once an
+    input port has been stopped or destroyed, no delivery to it is running or will run.
+*/
+class VirtualMidi
+{
+public:
+    VirtualMidi();
+    ~VirtualMidi();
+
+    /** A new slot for a device's port pair, empty until the device presents it. */
+    std::unique_ptr<PedalPorts> addDevice();
+
+    /** The host's view of this system; must not outlive it. */
+    std::unique_ptr<midi::Ports> hostPorts();
+
+    /**
+        What the host did with the ports, in order: "open", "start", "stop" and "close",
+        each followed by the port's identifier, e.g. "open in-0-1" or "close out-0-1".
+        Identifiers are "in" or "out", the device's slot and the generation of its ports.
+    */
+    std::vector<juce::String> hostEvents() const;
+
+private:
+    friend class VirtualPair;
+    friend class VirtualHostPorts;
+    friend class VirtualInput;
+    friend class VirtualOutput;
+
+    struct Slot
+    {
+        juce::String name;
+        Receiver* receiver = nullptr;
+        bool present = false;
+        int generation = 0; // a new generation of identifiers each time the ports appear
+    };
+
+    struct OpenInput
+    {
+        int slot;
+        int generation;
+        juce::MidiInputCallback* callback;
+        bool started = false;
+    };
+
+    struct Pending
+    {
+        int slot = 0;
+        int generation = 0;
+        juce::MidiMessage message;
+    };
+
+    static juce::String identifier(const char* direction, int slot, int generation);
+    juce::Array<juce::MidiDeviceInfo> list(const char* direction);
+    bool findPresent(const juce::String& id, const char* direction, int& slot, int& generation, juce::String& name);
+
+    void present(int slot, const juce::String& name, Receiver& receiver);
+    void withdraw(int slot);
+    void sendToHost(int slot, const juce::MidiMessage& message);
+    void sendToDevice(int slot, int generation, const juce::MidiMessage& message);
+    int openInput(int slot, int generation, juce::MidiInputCallback* callback);
+    void setStarted(int input, bool started);
+    void closeInput(int input);
+    void note(const char* what, const char* direction, int slot, int generation);
+    void deliverLoop();
+
+    mutable std::mutex stateLock; // slots, open inputs and the host's events
+    std::vector<Slot> slots;
+    std::vector<juce::String> events;
+    std::vector<std::unique_ptr<OpenInput>> inputs; // indexed by input handle; null once closed
+
+    std::mutex deliveryLock; // held while a message is handed to the host
+    std::mutex queueLock;
+    std::condition_variable queueChanged;
+    std::deque<Pending> queue;
+    bool stopping = false;
+    std::thread deliverer;
+};
+
+} // namespace pedal

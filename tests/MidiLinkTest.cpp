@@ -1,0 +1,389 @@
+#include "midi/Midi.h"
+#include "midi/SysExProtocol.h"
+#include "model/FirmwareClass.h"
+#include "pedal/SimulatedPedal.h"
+#include "pedal/VirtualMidi.h"
+#include "timing/Pause.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using pedal::SimulatedPedal;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace
+{
+
+constexpr std::uint16_t pedalId = 0x003c;
+const Bytes probeMessage{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00, 0xf7};
+
+juce::Array<std::uint8_t> toArray(const Bytes& bytes)
+{
+    return juce::Array<std::uint8_t>(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+/** Waits, bounded, for `condition`. */
+template <class Condition>
+bool eventually(Condition condition, int timeoutMs = 5000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
+/** Records what a device that never answers is sent. */
+class SilentDevice final : public pedal::Receiver
+{
+public:
+    void receive(const juce::MidiMessage& message, double) override
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto* raw = message.getRawData();
+        messages.emplace_back(raw, raw + message.getRawDataSize());
+    }
+
+    std::vector<Bytes> received() const
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return messages;
+    }
+
+private:
+    mutable std::mutex lock;
+    std::vector<Bytes> messages;
+};
+
+std::vector<Bytes> bytesOf(const std::vector<SimulatedPedal::Received>& received)
+{
+    std::vector<Bytes> result;
+    for (const auto& message : received)
+        result.push_back(message.bytes);
+    return result;
+}
+
+/** The link on a virtual MIDI system, at ten times the pedal's pace. */
+class MidiLinkTest : public testing::Test
+{
+protected:
+    /** Powers up a pedal on a new port pair. */
+    SimulatedPedal& addPedal(SimulatedPedal::Settings settings = {})
+    {
+        devices.push_back(system.addDevice());
+        pedals.push_back(std::make_unique<SimulatedPedal>(*devices.back(), firmware.getData(), firmware.getSize(),
+                                                          std::move(settings)));
+        return *pedals.back();
+    }
+
+    /** A port pair that takes everything and never answers. */
+    SilentDevice& addSilentDevice(const juce::String& name)
+    {
+        devices.push_back(system.addDevice());
+        silentDevices.push_back(std::make_unique<SilentDevice>());
+        devices.back()->present(name, *silentDevices.back());
+        return *silentDevices.back();
+    }
+
+    const timing::Pause::ScopedSpeedUp fast{10.0};
+    pedal::VirtualMidi system;
+    FirmwareClass firmware;
+    std::vector<std::unique_ptr<pedal::PedalPorts>> devices;
+    std::vector<std::unique_ptr<SilentDevice>> silentDevices;
+    std::vector<std::unique_ptr<SimulatedPedal>> pedals;
+    midi::Midi link{false, system.hostPorts()};
+};
+
+} // namespace
+
+TEST_F(MidiLinkTest, WithoutPortsOpenDeviceFailsAtOnce)
+{
+    const timing::Pause::ScopedSpeedUp slow(0.01); // a probe wait would now take 30 s
+    const auto started = juce::Time::getMillisecondCounter();
+
+    EXPECT_FALSE(link.openDevice(pedalId));
+    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_TRUE(system.hostEvents().empty());
+}
+
+TEST_F(MidiLinkTest, FindsOpensAndNamesThePedal)
+{
+    auto& pedal = addPedal();
+
+    ASSERT_TRUE(link.openDevice(pedalId));
+    juce::String name;
+    link.getDeviceName(name);
+    EXPECT_EQ(name, "KV48 boot");
+    EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{probeMessage});
+    EXPECT_EQ(system.hostEvents(), (std::vector<juce::String>{"open in-0-1", "start in-0-1", "open out-0-1"}));
+}
+
+TEST_F(MidiLinkTest, SendsTheLongProbeWhenAskedTo)
+{
+    auto& pedal = addPedal();
+    midi::Midi longFormLink(true, system.hostPorts());
+
+    longFormLink.openDevice(pedalId);
+    const Bytes longProbe{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00, 0x00, 0x66, 0x77, 0xf7};
+    EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{longProbe});
+}
+
+TEST_F(MidiLinkTest, TriesEveryEqualNamedPairInOrderAndClosesTheSilentOnes)
+{
+    auto& twin = addSilentDevice("KV48 boot");
+    auto& pedal = addPedal();
+
+    // Inputs outer, outputs inner: the twin's input is tried with both outputs first, and
+    // a probe that reaches the pedal through a foreign input's pair is answered where
+    // nobody listens.
+    ASSERT_TRUE(link.openDevice(pedalId));
+    EXPECT_EQ(system.hostEvents(),
+              (std::vector<juce::String>{"open in-0-1", "start in-0-1", "open out-0-1", "stop in-0-1", "close in-0-1",
+                                         "close out-0-1", "open in-0-1", "start in-0-1", "open out-1-1", "stop in-0-1",
+                                         "close in-0-1", "close out-1-1", "open in-1-1", "start in-1-1", "open out-0-1",
+                                         "stop in-1-1", "close in-1-1", "close out-0-1", "open in-1-1", "start in-1-1",
+                                         "open out-1-1"}));
+    EXPECT_EQ(twin.received(), (std::vector<Bytes>{probeMessage, probeMessage}));
+    EXPECT_EQ(bytesOf(pedal.received()), (std::vector<Bytes>{probeMessage, probeMessage}));
+
+    // What is sent now goes to the pedal's pair, not to the silent one.
+    EXPECT_TRUE(link.sendSysEx(toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03})));
+    EXPECT_EQ(twin.received().size(), 2u);
+    EXPECT_EQ(pedal.received().size(), 3u);
+}
+
+TEST_F(MidiLinkTest, PairsOnlyNamesThatAreExactlyEqual)
+{
+    addSilentDevice("KV48 boot");
+    SimulatedPedal::Settings lowerCase;
+    lowerCase.bootName = "kv48 BOOT";
+    auto& pedal = addPedal(lowerCase);
+
+    ASSERT_TRUE(link.openDevice(pedalId));
+    juce::String name;
+    link.getDeviceName(name);
+    EXPECT_EQ(name, "kv48 BOOT");
+    // Had the silent input been paired with the pedal's output, the pedal would have been
+    // probed twice.
+    EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{probeMessage});
+}
+
+TEST_F(MidiLinkTest, IgnoresProbeAnswersForAnotherModel)
+{
+    SimulatedPedal::Settings otherModel;
+    otherModel.probeAnswerModelId = 0x3d;
+    addPedal(otherModel);
+
+    EXPECT_FALSE(link.openDevice(pedalId));
+    EXPECT_EQ(system.hostEvents().back(), "close out-0-1");
+    EXPECT_FALSE(link.sendSysEx(toArray({0x01})));
+}
+
+TEST_F(MidiLinkTest, ProbesCarryTheIdAskedFor)
+{
+    auto& pedal = addPedal();
+
+    EXPECT_FALSE(link.openDevice(0x013c));
+    const Bytes probeForOtherDevice{0xf0, 0x00, 0x5c, 0x47, 0x01, 0x3c, 0x00, 0xf7};
+    EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{probeForOtherDevice});
+    EXPECT_EQ(link.getDeviceId(), 0x01);
+    EXPECT_EQ(link.getModelId(), 0x3c);
+}
+
+TEST_F(MidiLinkTest, SendSysExFramesOnlyWhatIsNotAlreadyAMessage)
+{
+    auto& pedal = addPedal();
+    const Bytes package(firmware.getData() + 9, firmware.getData() + 9 + 599);
+
+    EXPECT_FALSE(link.sendSysEx(toArray(package))) << "closed link sends nothing";
+    ASSERT_TRUE(link.openDevice(pedalId));
+    EXPECT_TRUE(link.sendSysEx(toArray(package)));
+    EXPECT_TRUE(link.sendSysEx(toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03})));
+    EXPECT_TRUE(link.sendSysEx({}));
+
+    const auto received = bytesOf(pedal.received());
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[1], package);
+    EXPECT_EQ(received[2], (Bytes{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03, 0xf7}));
+    EXPECT_EQ(received[3], (Bytes{0xf0, 0xf7}));
+}
+
+TEST_F(MidiLinkTest, ReadsTheReplyAndDropsForeignTraffic)
+{
+    SimulatedPedal::Settings noisy;
+    noisy.sendsForeignTraffic = true;
+    auto& pedal = addPedal(noisy);
+    ASSERT_TRUE(link.openDevice(pedalId));
+
+    juce::Array<std::uint8_t> reply;
+    ASSERT_TRUE(link.sendAndReceive(toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03}), reply, 20));
+    // Only the pedal's own reply: header, reply command and the packed number.
+    EXPECT_EQ(reply.size(), 6 + 5);
+    EXPECT_EQ(reply[5], 0x04);
+    EXPECT_EQ(pedal.installedSvnNumber(), 268570000);
+}
+
+TEST_F(MidiLinkTest, SendAndReceiveFailsOnAClosedLinkOrWithoutReply)
+{
+    SimulatedPedal::Settings mute;
+    mute.answersSvnRequests = false;
+    addPedal(mute);
+    juce::Array<std::uint8_t> reply{0x7f};
+
+    EXPECT_FALSE(link.sendAndReceive(toArray({0x00}), reply, 20));
+    ASSERT_TRUE(link.openDevice(pedalId));
+    EXPECT_FALSE(link.sendAndReceive(toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03}), reply, 20));
+    EXPECT_EQ(reply, juce::Array<std::uint8_t>{0x7f}) << "the reply array is left alone";
+}
+
+TEST_F(MidiLinkTest, EraseDoneAndPackageAcksAreConsumedOnce)
+{
+    SimulatedPedal::Settings acknowledging;
+    acknowledging.acknowledges = true;
+    acknowledging.eraseMs = 100;
+    addPedal(acknowledging);
+    ASSERT_TRUE(link.openDevice(pedalId));
+
+    EXPECT_FALSE(link.pollEraseDone());
+    link.sendSysEx(juce::Array<std::uint8_t>(firmware.getData(), 9));
+    ASSERT_TRUE(eventually([&] { return link.pollEraseDone(); }));
+    EXPECT_FALSE(link.pollEraseDone());
+
+    link.sendSysEx(juce::Array<std::uint8_t>(firmware.getData() + 9, 599));
+    EXPECT_TRUE(link.waitPackageAck(1500));
+    EXPECT_FALSE(link.waitPackageAck(100));
+}
+
+TEST_F(MidiLinkTest, CloseLetsGoOfThePorts)
+{
+    addPedal();
+    ASSERT_TRUE(link.openDevice(pedalId));
+
+    link.closeDevice();
+    juce::String name = "stale";
+    link.getDeviceName(name);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_FALSE(link.sendSysEx(toArray({0x01})));
+    EXPECT_EQ(system.hostEvents().back(), "close out-0-1");
+    link.closeDevice(); // harmless when closed
+}
+
+namespace
+{
+
+/**
+    Ports with one pair whose far end answers a probe at once, and anything else with a
+    reply after a set delay: at once on the sending thread, or later from a thread of its
+    own. Delays are in real time.
+*/
+class EchoPorts final : public midi::Ports
+{
+public:
+    explicit EchoPorts(int replyDelayMsToUse) : replyDelayMs(replyDelayMsToUse) {}
+    ~EchoPorts() override
+    {
+        if (replier.joinable())
+            replier.join();
+    }
+
+    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo("echo", "in")}; }
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo("echo", "out")}; }
+
+    std::unique_ptr<midi::InputPort> openInput(const juce::String&, juce::MidiInputCallback* callbackToUse) override
+    {
+        callback = callbackToUse;
+        struct Input final : midi::InputPort
+        {
+            void start() override {}
+            void stop() override {}
+            juce::String getName() const override { return "echo"; }
+        };
+        return std::make_unique<Input>();
+    }
+
+    std::unique_ptr<midi::OutputPort> openOutput(const juce::String&) override
+    {
+        struct Output final : midi::OutputPort
+        {
+            explicit Output(EchoPorts& portsToUse) : ports(portsToUse) {}
+            void sendMessageNow(const juce::MidiMessage& message) override { ports.answer(message); }
+            EchoPorts& ports;
+        };
+        return std::make_unique<Output>(*this);
+    }
+
+    static inline const Bytes reply{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0xf7};
+
+private:
+    void deliver(const Bytes& message)
+    {
+        callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(message.data(), (int) message.size()));
+    }
+
+    void answer(const juce::MidiMessage& message)
+    {
+        if (message.getRawData()[6] == midi::protocol::probe)
+            return deliver({0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7});
+
+        if (replyDelayMs == 0)
+            return deliver(reply);
+
+        replier = std::thread([this] {
+            juce::Thread::sleep(replyDelayMs);
+            deliver(reply);
+        });
+    }
+
+    const int replyDelayMs;
+    juce::MidiInputCallback* callback = nullptr;
+    std::thread replier;
+};
+
+struct ReplyTimingCase
+{
+    const char* name;
+    int replyDelayMs; // real milliseconds
+    int polls;
+    bool replied;
+};
+
+class SendAndReceiveTiming : public testing::TestWithParam<ReplyTimingCase>
+{
+};
+
+} // namespace
+
+// The reply window in real time: a poll is 100 ms here. A reply at 1950 ms comes within
+// the 20th poll, so 20 polls catch it and 19 do not.
+TEST_P(SendAndReceiveTiming, ChecksOnceRightAwayThenOncePerPoll)
+{
+    midi::Midi link(false, std::make_unique<EchoPorts>(GetParam().replyDelayMs));
+    ASSERT_TRUE(link.openDevice(pedalId));
+    const timing::Pause::ScopedSpeedUp slow(0.1);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    juce::Array<std::uint8_t> reply;
+    EXPECT_EQ(link.sendAndReceive(toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03}), reply, GetParam().polls),
+              GetParam().replied);
+    const auto elapsed = juce::Time::getMillisecondCounter() - started;
+
+    if (GetParam().replied)
+    {
+        EXPECT_EQ(reply, toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04}));
+    }
+    if (GetParam().replyDelayMs == 0)
+    {
+        EXPECT_LT(elapsed, 50u) << "a reply there at the first check needs no sleep";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SendAndReceiveTiming,
+                         testing::Values(ReplyTimingCase{"AlreadyThereAtTheFirstCheck", 0, 20, true},
+                                         ReplyTimingCase{"DuringTheLastPoll", 1950, 20, true},
+                                         ReplyTimingCase{"AfterTheLastPoll", 1950, 19, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
