@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "midi/Midi.h"
 #include "timing/Pause.h"
 #include "view/MainUI.h"
 
@@ -62,10 +63,18 @@ void Application::assemble(bool autoUpdate)
     controller = std::make_unique<controller::Controller>();
     mainWindow = std::make_unique<view::MainUI>(controller.get());
     model = std::make_unique<model::Model>(controller.get(), firmware.get(), true);
+    midi = createMidiLink();
+    downloader = std::make_unique<downloader::Downloader>(controller.get(), midi.get(), autoUpdate, false, false, true);
 
     controller->setModel(model.get());
     controller->setView(mainWindow.get());
+    controller->setDownloader(downloader.get());
     controller->start(autoUpdate ? 0 : 1);
+}
+
+std::unique_ptr<midi::MidiIf> Application::createMidiLink()
+{
+    return std::make_unique<midi::Midi>(false);
 }
 
 void Application::shutdown()

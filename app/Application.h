@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controller/Controller.h"
+#include "downloader/Downloader.h"
+#include "midi/MidiIf.h"
 #include "model/FirmwareClass.h"
 #include "model/Model.h"
 
@@ -42,14 +44,21 @@ public:
 
     static constexpr const char* autoUpdateSwitch = "--autoupdate";
 
+protected:
+    /** The link to the pedal: over the operating system's MIDI ports. */
+    virtual std::unique_ptr<midi::MidiIf> createMidiLink();
+
 private:
     /** Creates every component in its order, wires the controller and starts it. */
     void assemble(bool autoUpdate);
 
     // Owned for the life of the process and destroyed in the reverse order of
-    // declaration, so that the controller, which every other component posts to, goes last.
+    // declaration: the downloader (and its thread) before the link it uses, and the
+    // controller, which every other component posts to, last.
     std::unique_ptr<controller::Controller> controller;
     std::unique_ptr<FirmwareClass> firmware;
     std::unique_ptr<view::MainUI> mainWindow;
     std::unique_ptr<model::Model> model;
+    std::unique_ptr<midi::MidiIf> midi;
+    std::unique_ptr<downloader::Downloader> downloader;
 };

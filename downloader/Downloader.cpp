@@ -1,0 +1,318 @@
+#include "downloader/Downloader.h"
+
+#include "messages/Messages.h"
+#include "midi/SysExProtocol.h"
+#include "timing/Pause.h"
+
+namespace downloader
+{
+
+using timing::Pause;
+
+Downloader::Downloader(controller::ControllerIF* controllerToPostTo, midi::MidiIf* link, bool autoUpdateToUse,
+                       bool waitForAcksToUse, bool withSuffixToUse, bool svnAsNumberToUse)
+    : DownloaderInterface(controllerToPostTo), juce::Thread("Downloader"), midi(link), autoUpdate(autoUpdateToUse),
+      waitForAcks(waitForAcksToUse), withSuffix(withSuffixToUse), svnAsNumber(svnAsNumberToUse)
+{
+}
+
+Downloader::~Downloader()
+{
+    stopThread(stopTimeoutMs);
+}
+
+void Downloader::handle(message::BaseMessage& message)
+{
+    using message::Code;
+
+    switch (message.type)
+    {
+    case Code::updateRequest:
+        controller->post(new message::NextPackageRequest());
+        state = SendErase;
+        break;
+
+    case Code::nextPackageResponse:
+    {
+        const auto& response = static_cast<const message::NextPackageResponse&>(message);
+        if (response.packageIndex < response.packageCount)
+        {
+            packageCount = response.packageCount;
+            {
+                const juce::ScopedLock lock(queueLock);
+                packageQueue.add(response.data);
+            }
+            controller->post(new message::NextPackageRequest());
+        }
+        else if (!isThreadRunning())
+        {
+            startThread();
+        }
+        break;
+    }
+
+    case Code::midiIdResponse:
+    {
+        midiId = static_cast<const message::MidiIdResponse&>(message).midiId;
+        if (midi->openDevice(midiId))
+        {
+            juce::String name;
+            midi->getDeviceName(name);
+            controller->post(new message::DeviceFound(name));
+        }
+        else
+        {
+            controller->post(new message::DeviceNotFound());
+        }
+        break;
+    }
+
+    case Code::svnNumberRequest:
+        readSvnNumberAgain();
+        break;
+
+    case Code::openMidiDevice:
+        deviceReopened = midi->openDevice(static_cast<const message::OpenMidiDevice&>(message).midiId);
+        break;
+
+    default:
+        break;
+    }
+}
+
+void Downloader::readSvnNumberAgain()
+{
+    // Runs on the message thread, which it blocks while it waits for the pedal. Each
+    // reading spends one of the attempts that the transfer's own reading left over.
+    Pause::sleep(svnRetryPauseMs);
+    for (;;)
+    {
+        if (retriesLeft <= 0)
+        {
+            postStatus(message::UpdateStatus::failed);
+            return;
+        }
+        --retriesLeft;
+        if (querySvnNumber())
+            return;
+        Pause::sleep(svnRetryPauseMs);
+    }
+}
+
+bool Downloader::querySvnNumber()
+{
+    const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
+    juce::Array<std::uint8_t> reply;
+    if (!midi->sendAndReceive(midi::protocol::request(id, midi::protocol::svnNumberRequest, withSuffix), reply,
+                              replyPolls))
+        return false;
+
+    // A reply that holds no SVN number counts as no reply, so that the attempts go on.
+    const auto svnNumber = midi::protocol::decodeSvnNumber(reply, svnAsNumber);
+    if (!svnNumber)
+        return false;
+
+    controller->post(new message::SVNUpdate(message::SVNUpdate::fromDevice, *svnNumber));
+    return true;
+}
+
+void Downloader::sendFinish()
+{
+    const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
+    juce::Array<std::uint8_t> ignoredReply;
+    midi->sendAndReceive(midi::protocol::request(id, midi::protocol::finish, false), ignoredReply, replyPolls);
+}
+
+void Downloader::run()
+{
+    packagesSent = 0;
+    progress = 0.0;
+
+    while (!threadShouldExit())
+        if (performStep())
+            return;
+}
+
+bool Downloader::performStep()
+{
+    switch (state)
+    {
+    case SendErase:
+        sendErase();
+        return false;
+    case WaitErase:
+        return waitErase();
+    case SendPackage:
+        return sendPackage();
+    case Reconnect:
+        return reconnect();
+    case CheckSvn:
+        checkSvn();
+        return true;
+    case WaitAck:
+        return waitAck();
+    case SendFinish:
+        sendFinish();
+        state = SendPackage;
+        return false;
+    default:
+        // Nothing to do: look again shortly, without holding a core.
+        Pause::sleep(idleRecheckMs);
+        return false;
+    }
+}
+
+void Downloader::sendErase()
+{
+    midi->sendSysEx(takeNextPackage());
+    erasePolls = 0;
+    state = WaitErase;
+}
+
+bool Downloader::waitErase()
+{
+    postStatus(message::UpdateStatus::erasing);
+
+    if (waitForAcks)
+    {
+        if (midi->pollEraseDone())
+        {
+            postStatus(message::UpdateStatus::writing);
+            state = SendPackage;
+            return false;
+        }
+        if (erasePolls >= erasePasses)
+        {
+            state = Idle;
+            postStatus(message::UpdateStatus::failed);
+            return false;
+        }
+        return countErasePass();
+    }
+
+    if (erasePolls >= erasePasses)
+    {
+        postStatus(message::UpdateStatus::writing);
+        state = SendPackage;
+        return false;
+    }
+    return countErasePass();
+}
+
+bool Downloader::countErasePass()
+{
+    ++erasePolls;
+    progress += erasePassProgress;
+    postProgress();
+    return !Pause::sleep(erasePassMs);
+}
+
+bool Downloader::sendPackage()
+{
+    if (queuedPackages() == 0)
+    {
+        state = Reconnect;
+        return false;
+    }
+
+    midi->sendSysEx(takeNextPackage());
+    ++packagesSent;
+    progress = (static_cast<double>(packagesSent) / static_cast<double>(packageCount.load()) * 90.0 + 10.0) / 100.0;
+    postProgress();
+
+    if (waitForAcks)
+    {
+        state = WaitAck;
+        return false;
+    }
+    return !Pause::sleep(autoUpdate ? automaticPaceMs : manualPaceMs);
+}
+
+bool Downloader::waitAck()
+{
+    if (midi->waitPackageAck(ackTimeoutMs))
+    {
+        state = packagesSent == packageCount - 1 ? SendFinish : SendPackage;
+        return false;
+    }
+    if (threadShouldExit())
+        return true;
+
+    state = Idle;
+    postStatus(message::UpdateStatus::failed);
+    return false;
+}
+
+bool Downloader::reconnect()
+{
+    midi->closeDevice();
+    if (!Pause::sleep(reconnectPauseMs))
+        return true;
+
+    retriesLeft = reconnectAttempts;
+    deviceReopened = false;
+
+    for (;;)
+    {
+        // Ports are opened on the message thread; this thread keeps off the link meanwhile.
+        post(new message::OpenMidiDevice(midiId));
+        if (!Pause::sleep(reconnectPauseMs))
+            return true;
+
+        if (deviceReopened)
+        {
+            state = CheckSvn;
+            return false;
+        }
+
+        if (--retriesLeft > 0)
+            continue;
+
+        progress += failedReconnectProgress;
+        postProgress();
+        postStatus(message::UpdateStatus::failed);
+        return progress >= 1.0;
+    }
+}
+
+void Downloader::checkSvn()
+{
+    retriesLeft = svnAttempts;
+    auto answered = querySvnNumber();
+
+    while (!answered)
+    {
+        if (!Pause::sleep(svnRetryPauseMs))
+            return;
+        if (--retriesLeft <= 0)
+            break;
+        answered = querySvnNumber();
+    }
+
+    if (!answered && !threadShouldExit())
+        postStatus(message::UpdateStatus::failed);
+}
+
+juce::Array<std::uint8_t> Downloader::takeNextPackage()
+{
+    const juce::ScopedLock lock(queueLock);
+    return packageQueue.isEmpty() ? juce::Array<std::uint8_t>() : packageQueue.removeAndReturn(0);
+}
+
+int Downloader::queuedPackages() const
+{
+    const juce::ScopedLock lock(queueLock);
+    return packageQueue.size();
+}
+
+void Downloader::postStatus(int status)
+{
+    controller->post(new message::UpdateStatus(status));
+}
+
+void Downloader::postProgress()
+{
+    controller->post(new message::ProgressUpdate(progress));
+}
+
+} // namespace downloader

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "messages/Interfaces.h"
+#include "midi/MidiIf.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace downloader
+{
+
+/**
+    Moves the firmware image into the pedal.
+
+    On the bus it answers the controller: given the MIDI id it looks for the pedal; asked
+    to update, it collects the whole image from the model one package at a time; asked for
+    a second reading, it queries the pedal's SVN number again. Once the last package is
+    queued it starts its transfer thread ("Downloader"), which sends the erase message,
+    waits out the erase, sends the data packages at a fixed pace (or, in acknowledgement
+    mode, one per acknowledgement), has the pedal re-opened after its restart and reads its
+    SVN number. It reports status and progress to the controller and decides only
+    failure, never success.
+
+    Every pause of the thread ends as soon as the thread is asked to exit, so destroying
+    the downloader stops a transfer promptly in any step.
+*/
+class Downloader : public DownloaderInterface, public juce::Thread
+{
+public:
+    /** The steps of a transfer. */
+    enum State : int
+    {
+        SendErase = 0,
+        WaitErase = 1,
+        SendPackage = 2,
+        Reconnect = 3,
+        CheckSvn = 4,
+        WaitAck = 5,
+        SendFinish = 6,
+        Idle = 7,
+    };
+
+    /**
+        `autoUpdate` selects the pace between packages (automatic mode sends faster);
+        `waitForAcks` selects acknowledgement mode; `withSuffix` sends SVN number requests
+        in their long form; `svnAsNumber` reads the pedal's SVN reply as a number rather
+        than as text. `link` is not owned and must outlive the downloader.
+    */
+    Downloader(controller::ControllerIF* controllerToPostTo, midi::MidiIf* link, bool autoUpdate, bool waitForAcks,
+               bool withSuffix, bool svnAsNumber);
+    ~Downloader() override;
+
+    void handle(message::BaseMessage& message) override;
+    void run() override;
+
+    /** The step the transfer is in. */
+    int getState() const { return state; }
+
+    static constexpr int erasePassMs = 500;
+    static constexpr int erasePasses = 40;
+    static constexpr double erasePassProgress = 0.0025;
+    static constexpr int automaticPaceMs = 100;
+    static constexpr int manualPaceMs = 125;
+    static constexpr int ackTimeoutMs = 1500;
+    static constexpr int reconnectPauseMs = 1000;
+    static constexpr int reconnectAttempts = 30;
+    static constexpr double failedReconnectProgress = 0.05;
+    static constexpr int svnAttempts = 5;
+    static constexpr int svnRetryPauseMs = 1000;
+    static constexpr int replyPolls = 20;
+    static constexpr int stopTimeoutMs = 2500;
+    static constexpr int idleRecheckMs = 10;
+
+private:
+    bool querySvnNumber();
+    void sendFinish();
+    void readSvnNumberAgain();
+
+    /** Runs the current step; true when the thread's work is over. */
+    bool performStep();
+    void sendErase();
+    bool waitErase();
+    bool sendPackage();
+    bool waitAck();
+    bool reconnect();
+    void checkSvn();
+
+    bool countErasePass();
+    juce::Array<std::uint8_t> takeNextPackage();
+    int queuedPackages() const;
+    void postStatus(int status);
+    void postProgress();
+
+    juce::CriticalSection queueLock;
+    juce::Array<juce::Array<std::uint8_t>> packageQueue;
+    std::atomic<int> state{Idle};
+    std::atomic<std::uint16_t> midiId{0};
+    std::atomic<std::uint32_t> packageCount{0};
+    std::uint32_t packagesSent = 0;
+    midi::MidiIf* const midi;
+    double progress = 0.0;
+    std::atomic<int> retriesLeft{0};
+    std::uint32_t erasePolls = 0;
+    const bool autoUpdate;
+    const bool waitForAcks;
+    const bool withSuffix;
+    const bool svnAsNumber;
+    std::atomic<bool> deviceReopened{false};
+};
+
+} // namespace downloader

@@ -1,0 +1,271 @@
+#include "controller/Controller.h"
+#include "downloader/Downloader.h"
+#include "support/MessageLoop.h"
+#include "support/UpdateRun.h"
+#include "timing/Pause.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using pedal::SimulatedPedal;
+using testing_support::MessageLoop;
+using testing_support::UpdateRun;
+
+namespace
+{
+
+// Whole updates run at this multiple of the pedal's pace: about 3 s instead of 80 s.
+constexpr double testSpeedUp = 25.0;
+
+const juce::String erasing = controller::Controller::erasingText;
+const juce::String writing = controller::Controller::writingText;
+
+enum class Mode
+{
+    automatic,
+    manual,
+};
+
+pedal::HeadlessUpdater::Options optionsFor(Mode mode, const std::function<void(pedal::PedalRig::Options&)>& faults = {})
+{
+    pedal::HeadlessUpdater::Options options;
+    options.automatic = mode == Mode::automatic;
+    if (faults)
+        faults(options.rig);
+    return options;
+}
+
+std::string modeName(const testing::TestParamInfo<Mode>& info)
+{
+    return info.param == Mode::automatic ? "Automatic" : "Manual";
+}
+
+class WholeUpdate : public testing::TestWithParam<Mode>
+{
+protected:
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+};
+
+} // namespace
+
+TEST_P(WholeUpdate, WritesEveryPackageInOrderAndSucceeds)
+{
+    UpdateRun update(optionsFor(GetParam()));
+    ASSERT_TRUE(update.run());
+
+    EXPECT_TRUE(update.succeeded());
+    EXPECT_EQ(update.updater.controller().getResult(), 0);
+    EXPECT_EQ(update.imageMessagesAtPedal(), update.imageMessages()) << "539 packages, byte for byte, in order";
+    EXPECT_EQ(update.updater.pedal().installedSvnNumber(), 268578817);
+
+    // Status 2 on every pass of the erase wait, then status 3, then the verdict.
+    // The panel's click clears the status line first.
+    juce::StringArray expectedTexts;
+    if (GetParam() == Mode::manual)
+        expectedTexts.add("");
+    for (int pass = 0; pass < 41; ++pass)
+        expectedTexts.add(erasing);
+    expectedTexts.add(writing);
+    expectedTexts.add(controller::Controller::successText);
+    EXPECT_EQ(update.statusTexts(), expectedTexts);
+
+    const auto progress = update.progressValues();
+    ASSERT_EQ(progress.size(), 40u + 538u + 1u);
+    EXPECT_NEAR(progress[39], 0.1, 1e-9) << "the erase wait ends at 0.1, before the first data package";
+    EXPECT_NEAR(progress[40], 0.1 + 0.9 / 539.0, 1e-9);
+    EXPECT_NEAR(progress[40 + 537], 0.1 + 0.9 * 538.0 / 539.0, 1e-9);
+    EXPECT_EQ(progress.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+
+    EXPECT_EQ(update.application.quitRequests, GetParam() == Mode::automatic ? 1 : 0);
+}
+
+namespace
+{
+
+struct FaultCase
+{
+    const char* name;
+    std::function<void(pedal::PedalRig::Options&)> faults;
+    bool succeeds;
+    int svnRequests; // -1: not checked
+};
+
+class WholeUpdateWithFault : public testing::TestWithParam<std::tuple<Mode, FaultCase>>
+{
+protected:
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+};
+
+} // namespace
+
+TEST_P(WholeUpdateWithFault, EndsInTheRightVerdict)
+{
+    const auto& [mode, fault] = GetParam();
+    UpdateRun update(optionsFor(mode, fault.faults));
+    ASSERT_TRUE(update.run());
+
+    EXPECT_EQ(update.succeeded(), fault.succeeds);
+    EXPECT_EQ(update.failed(), !fault.succeeds);
+    EXPECT_EQ(update.updater.controller().getResult(), fault.succeeds ? 0 : -1);
+    if (fault.svnRequests >= 0)
+    {
+        EXPECT_EQ(update.svnRequestsAtPedal(), fault.svnRequests);
+    }
+    EXPECT_EQ(update.application.quitRequests, mode == Mode::automatic ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WholeUpdateWithFault,
+    testing::Combine(
+        testing::Values(Mode::automatic, Mode::manual),
+        testing::Values(
+            FaultCase{"NeverComesBack", [](auto& rig) { rig.pedal.comesBack = false; }, false, 0},
+            FaultCase{"NoSvnReply", [](auto& rig) { rig.pedal.answersSvnRequests = false; }, false, 5},
+            // The transfer's reading, then the five second readings it left over.
+            FaultCase{"WrongSvnEveryTime", [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::always; },
+                      false, 6},
+            FaultCase{"DroppedPackage", [](auto& rig) { rig.pedal.dropsPackage = 200; }, false, 6},
+            FaultCase{"PortsVanishMidway", [](auto& rig) { rig.pedal.vanishesAfterPackage = 300; }, false, 0},
+            FaultCase{"ComesBackAtThe30thAttempt", [](auto& rig) { rig.pedal.answersProbeFromAttempt = 30; }, true, 1},
+            FaultCase{"WrongSvnOnceThenRight",
+                      [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::firstTime; }, true, 2},
+            FaultCase{"ForeignTrafficThroughout", [](auto& rig) { rig.pedal.sendsForeignTraffic = true; }, true, 1},
+            FaultCase{"SilentTwinPortPair", [](auto& rig) { rig.silentTwin = true; }, true, 1})),
+    [](const auto& info) {
+        return modeName({std::get<0>(info.param), info.index}) + std::get<1>(info.param).name;
+    });
+
+TEST_P(WholeUpdate, FailedReconnectionReportsProgressPastTheEnd)
+{
+    UpdateRun update(optionsFor(GetParam(), [](auto& rig) { rig.pedal.comesBack = false; }));
+    ASSERT_TRUE(update.run());
+
+    const auto progress = update.progressValues();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_NEAR(progress.back(), 0.1 + 0.9 * 538.0 / 539.0 + 0.05, 1e-9);
+    EXPECT_GT(progress.back(), 1.0);
+    EXPECT_EQ(update.statusTexts()[update.statusTexts().size() - 1], controller::Controller::failureText);
+}
+
+TEST_P(WholeUpdate, WrongNumberOnceAsksThePedalOnceMore)
+{
+    UpdateRun update(optionsFor(GetParam(), [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::firstTime; }));
+    ASSERT_TRUE(update.run());
+
+    int secondReadings = 0;
+    for (const auto& delivery : update.log.all())
+        secondReadings += delivery.type() == message::Code::svnNumberRequest ? 1 : 0;
+    EXPECT_EQ(secondReadings, 0) << "the view never sees the controller's request";
+    EXPECT_EQ(update.svnRequestsAtPedal(), 2);
+    EXPECT_TRUE(update.succeeded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeUpdate, testing::Values(Mode::automatic, Mode::manual), modeName);
+
+namespace
+{
+
+pedal::HeadlessUpdater::Options acknowledged(const std::function<void(pedal::PedalRig::Options&)>& faults = {})
+{
+    auto options = optionsFor(Mode::automatic, faults);
+    options.acknowledgements = true;
+    options.rig.pedal.acknowledges = true;
+    return options;
+}
+
+} // namespace
+
+TEST(AcknowledgedUpdate, SendsEachPackageOnTheLastOnesAcknowledgement)
+{
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+    UpdateRun update(acknowledged());
+    ASSERT_TRUE(update.run());
+
+    EXPECT_TRUE(update.succeeded());
+    EXPECT_EQ(update.imageMessagesAtPedal(), update.imageMessages());
+    // The pedal reports the end of erasing after 3 s: six passes of 500 ms, and a seventh
+    // that finds it done.
+    EXPECT_EQ(update.statusTexts().indexOf(writing), 7);
+}
+
+TEST(AcknowledgedUpdate, MissingAcknowledgementFailsAndLeavesTheThreadIdle)
+{
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+    UpdateRun update(acknowledged([](auto& rig) { rig.pedal.dropsPackage = 10; }));
+    ASSERT_TRUE(update.run());
+
+    EXPECT_TRUE(update.failed());
+    EXPECT_EQ(update.imageMessagesAtPedal().size(), 11u) << "nothing is sent after the missing acknowledgement";
+    EXPECT_EQ(update.updater.downloader().getState(), downloader::Downloader::Idle);
+    EXPECT_TRUE(update.updater.downloader().isThreadRunning());
+}
+
+TEST(AcknowledgedUpdate, NoEraseDoneFailsAfterFortyPasses)
+{
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+    UpdateRun update(acknowledged([](auto& rig) { rig.pedal.eraseMs = 60000; }));
+    ASSERT_TRUE(update.run());
+
+    EXPECT_TRUE(update.failed());
+    EXPECT_EQ(update.statusTexts().size(), 41 + 1);
+    EXPECT_EQ(update.imageMessagesAtPedal().size(), 1u);
+}
+
+namespace
+{
+
+struct StopCase
+{
+    const char* name;
+    downloader::Downloader::State state;
+    bool acknowledgements;
+    std::function<void(pedal::PedalRig::Options&)> faults;
+};
+
+class StoppingTheTransfer : public testing::TestWithParam<StopCase>
+{
+};
+
+} // namespace
+
+// Closing the program destroys the downloader. Whatever step the transfer is in, its
+// thread must stop at once: here every pause is made a thousand times longer as soon as
+// the step is reached, so a wait that ignored the exit request would outlast the
+// destructor's time-out.
+TEST_P(StoppingTheTransfer, DestroyingTheDownloaderStopsItsThreadPromptly)
+{
+    auto options = optionsFor(Mode::automatic, GetParam().faults);
+    options.acknowledgements = GetParam().acknowledgements;
+    options.rig.pedal.acknowledges = GetParam().acknowledgements;
+
+    std::optional<timing::Pause::ScopedSpeedUp> pace(std::in_place, testSpeedUp);
+    UpdateRun update(options);
+    update.updater.start();
+    auto& downloader = update.updater.downloader();
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return downloader.getState() == GetParam().state && downloader.isThreadRunning(); }, 60000));
+
+    pace.reset();
+    const timing::Pause::ScopedSpeedUp slow(0.001);
+    // The pause under way when the pace changed (a few milliseconds) runs out; the next
+    // one is long.
+    juce::Thread::sleep(50);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    update.updater.destroyDownloader();
+    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, StoppingTheTransfer,
+    testing::Values(StopCase{"WaitErase", downloader::Downloader::WaitErase, false, {}},
+                    StopCase{"SendPackage", downloader::Downloader::SendPackage, false, {}},
+                    StopCase{"Reconnect", downloader::Downloader::Reconnect, false,
+                             [](auto& rig) { rig.pedal.comesBack = false; }},
+                    StopCase{"CheckSvn", downloader::Downloader::CheckSvn, false,
+                             [](auto& rig) { rig.pedal.answersSvnRequests = false; }},
+                    StopCase{"WaitAck", downloader::Downloader::WaitAck, true, {}},
+                    StopCase{"SendFinish", downloader::Downloader::SendFinish, true, {}},
+                    StopCase{"Idle", downloader::Downloader::Idle, true, [](auto& rig) { rig.pedal.dropsPackage = 5; }}),
+    [](const auto& info) { return std::string(info.param.name); });

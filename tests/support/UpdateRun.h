@@ -1,0 +1,49 @@
+#pragma once
+
+#include "pedal/HeadlessUpdater.h"
+#include "support/Recorder.h"
+#include "support/TestApplication.h"
+
+#include <memory>
+#include <vector>
+
+namespace testing_support
+{
+
+/**
+    One whole update on the simulated pedal: the program's components on the real message
+    loop, a recording view, and the panel's click in manual mode. run() returns once the
+    controller has shown its verdict.
+*/
+class UpdateRun
+{
+public:
+    explicit UpdateRun(pedal::HeadlessUpdater::Options options);
+
+    /** Starts the program's components and waits, bounded, for the verdict. */
+    bool run(int timeoutMs = 120000);
+
+    /** Texts the view was given, in order. */
+    juce::StringArray statusTexts() const;
+    /** Progress values the view was given, in order. */
+    std::vector<double> progressValues() const;
+    /** Image messages (erase and data) that reached the pedal, in order. */
+    std::vector<std::vector<std::uint8_t>> imageMessagesAtPedal() const;
+    /** SVN number requests that reached the pedal. */
+    int svnRequestsAtPedal() const;
+    /** The image compiled into the program, split into its messages. */
+    std::vector<std::vector<std::uint8_t>> imageMessages() const;
+
+    bool succeeded() const;
+    bool failed() const;
+
+    TestApplication application;
+    DeliveryLog log;
+    Recorder<view::ViewInterface> view{log, "view", nullptr};
+    pedal::HeadlessUpdater updater;
+
+private:
+    const bool automatic;
+};
+
+} // namespace testing_support
