@@ -63,7 +63,7 @@ bool Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDevice
         return false;
     }
 
-    const auto probe = protocol::framedProbe(midiId, withSuffix);
+    const auto probe = protocol::framed(protocol::request(midiId, protocol::probe, withSuffix));
     output->sendMessageNow(juce::MidiMessage(probe.begin(), probe.size()));
     timing::Pause::sleep(probeWaitMs);
 
@@ -118,10 +118,10 @@ bool Midi::sendSysEx(const juce::Array<std::uint8_t>& message)
     if (!isOpen())
         return false;
 
-    if (!message.isEmpty() && message.getFirst() == startOfExclusive)
-        output->sendMessageNow(juce::MidiMessage(message.begin(), message.size()));
-    else
-        output->sendMessageNow(juce::MidiMessage::createSysExMessage(message.begin(), message.size()));
+    // Image packages are whole messages already; requests are built without their frame.
+    const bool whole = !message.isEmpty() && message.getFirst() == startOfExclusive;
+    const auto bytes = whole ? message : protocol::framed(message);
+    output->sendMessageNow(juce::MidiMessage(bytes.begin(), bytes.size()));
 
     return true;
 }

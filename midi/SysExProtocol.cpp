@@ -33,10 +33,10 @@ juce::Array<std::uint8_t> request(std::uint16_t midiId, Command command, bool lo
     return bytes;
 }
 
-juce::Array<std::uint8_t> framedProbe(std::uint16_t midiId, bool longForm)
+juce::Array<std::uint8_t> framed(const juce::Array<std::uint8_t>& body)
 {
     juce::Array<std::uint8_t> message{startOfExclusive};
-    message.addArray(request(midiId, probe, longForm));
+    message.addArray(body);
     message.add(endOfExclusive);
     return message;
 }

@@ -49,8 +49,8 @@ inline std::uint8_t modelIdOf(std::uint16_t midiId)
 /** Header and command, and in the long form the suffix 00 66 77; without F0 and F7. */
 juce::Array<std::uint8_t> request(std::uint16_t midiId, Command command, bool longForm);
 
-/** The probe as a whole message, F0 through F7, as the link sends it raw. */
-juce::Array<std::uint8_t> framedProbe(std::uint16_t midiId, bool longForm);
+/** `body` framed as one whole message: F0, the bytes, F7. */
+juce::Array<std::uint8_t> framed(const juce::Array<std::uint8_t>& body);
 
 /** What a received message means to the updater. */
 enum class Incoming
