@@ -285,7 +285,9 @@ class EchoPorts final : public midi::Ports
 {
 public:
     explicit EchoPorts(int replyDelayMsToUse) : replyDelayMs(replyDelayMsToUse) {}
-    ~EchoPorts() override
+    ~EchoPorts() override { waitForReplier(); }
+
+    void waitForReplier()
     {
         if (replier.joinable())
             replier.join();
@@ -297,13 +299,17 @@ public:
     std::unique_ptr<midi::InputPort> openInput(const juce::String&, juce::MidiInputCallback* callbackToUse) override
     {
         callback = callbackToUse;
+        // Like a real input port, it delivers nothing more once it is gone.
         struct Input final : midi::InputPort
         {
+            explicit Input(EchoPorts& portsToUse) : ports(portsToUse) {}
+            ~Input() override { ports.waitForReplier(); }
             void start() override {}
             void stop() override {}
             juce::String getName() const override { return "echo"; }
+            EchoPorts& ports;
         };
-        return std::make_unique<Input>();
+        return std::make_unique<Input>(*this);
     }
 
     std::unique_ptr<midi::OutputPort> openOutput(const juce::String&) override
