@@ -6,3 +6,14 @@ if(UPDATER_SANITIZE)
     add_compile_options(-fsanitize=${UPDATER_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${UPDATER_SANITIZE})
 endif()
+
+# UPDATER_FUZZ (clang only) instruments all code for libFuzzer's coverage feedback and
+# builds the fuzz targets; combine it with UPDATER_SANITIZE=address,undefined.
+option(UPDATER_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(UPDATER_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "UPDATER_FUZZ needs clang: configure with CXX=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
