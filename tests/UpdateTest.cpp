@@ -81,6 +81,20 @@ TEST_P(WholeUpdate, WritesEveryPackageInOrderAndSucceeds)
     EXPECT_EQ(update.application.quitRequests, GetParam() == Mode::automatic ? 1 : 0);
 }
 
+TEST_P(WholeUpdate, SendsDataPackagesAtTheModesPace)
+{
+    UpdateRun update(optionsFor(GetParam()));
+    ASSERT_TRUE(update.run());
+
+    const auto pace = timing::Pause::scaled(GetParam() == Mode::automatic ? downloader::Downloader::automaticPaceMs
+                                                                          : downloader::Downloader::manualPaceMs);
+    const auto times = update.imageMessageTimesMs();
+    ASSERT_EQ(times.size(), 539u);
+    EXPECT_GE(times[1] - times[0], timing::Pause::scaled(downloader::Downloader::erasePassMs) * 40);
+    for (std::size_t i = 2; i < times.size(); ++i)
+        ASSERT_GE(times[i] - times[i - 1], pace) << "between packages " << i - 1 << " and " << i;
+}
+
 namespace
 {
 

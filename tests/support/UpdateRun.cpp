@@ -76,6 +76,15 @@ std::vector<std::vector<std::uint8_t>> UpdateRun::imageMessagesAtPedal() const
     return messages;
 }
 
+std::vector<double> UpdateRun::imageMessageTimesMs() const
+{
+    std::vector<double> times;
+    for (const auto& received : updater.pedal().received())
+        if (isCommand(received.bytes, eraseCommand) || isCommand(received.bytes, dataCommand))
+            times.push_back(received.timeStampMs);
+    return times;
+}
+
 int UpdateRun::svnRequestsAtPedal() const
 {
     int requests = 0;

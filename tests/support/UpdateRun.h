@@ -29,6 +29,8 @@ public:
     std::vector<double> progressValues() const;
     /** Image messages (erase and data) that reached the pedal, in order. */
     std::vector<std::vector<std::uint8_t>> imageMessagesAtPedal() const;
+    /** When each of them was sent, in milliseconds. */
+    std::vector<double> imageMessageTimesMs() const;
     /** SVN number requests that reached the pedal. */
     int svnRequestsAtPedal() const;
     /** The image compiled into the program, split into its messages. */
