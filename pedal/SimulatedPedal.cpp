@@ -31,6 +31,8 @@ constexpr std::uint8_t packageAck = 0x54;
 constexpr int svnOffset = 8;
 constexpr int svnGroups = 5;
 
+constexpr int reportEveryBlocks = 100;
+
 std::vector<std::vector<std::uint8_t>> splitMessages(const std::uint8_t* image, int size)
 {
     std::vector<std::vector<std::uint8_t>> messages;
@@ -186,6 +188,7 @@ void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
     erased = true;
     flash = {message};
     imageMessages = 1;
+    tell("erasing its flash");
 
     if (settings.acknowledges)
         later(settings.eraseMs, [this] { answer(eraseDone); });
@@ -203,6 +206,8 @@ void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
     flash.push_back(message);
     if (settings.acknowledges)
         answer(packageAck);
+    if (index % reportEveryBlocks == 0)
+        tell("received " + juce::String(index) + " data blocks");
 
     if (index == settings.vanishesAfterPackage)
     {
@@ -220,6 +225,8 @@ void SimulatedPedal::restart()
     const bool complete = flash == reference && flash.size() > 1;
     if (complete)
         installedSvn = svnNumberCarriedBy(flash[1]);
+    tell(juce::String(complete ? "received the whole image" : "received an incomplete image") +
+         "; restarting with SVN number " + juce::String(installedSvn));
 
     erased = false;
     inBootMode = false;
@@ -228,7 +235,10 @@ void SimulatedPedal::restart()
     ports.withdraw();
 
     if (settings.comesBack)
-        later(settings.restartMs, [this] { ports.present(settings.firmwareName, *this); });
+        later(settings.restartMs, [this] {
+            ports.present(settings.firmwareName, *this);
+            tell("back as \"" + settings.firmwareName + "\"");
+        });
 }
 
 void SimulatedPedal::onSvnRequest()
@@ -239,6 +249,7 @@ void SimulatedPedal::onSvnRequest()
     ++svnAnswers;
     const bool wrong = settings.wrongSvn == WrongSvn::always || (settings.wrongSvn == WrongSvn::firstTime && svnAnswers == 1);
     const auto number = static_cast<std::uint32_t>(installedSvn + (wrong ? 1 : 0));
+    tell("reporting SVN number " + juce::String(static_cast<int>(number)));
 
     answer(svnNumberReply, pack7Bit({static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
                                      static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}));
@@ -273,6 +284,12 @@ void SimulatedPedal::sendForeignTraffic()
              juce::MidiMessage::midiClock(),
          })
         ports.send(message);
+}
+
+void SimulatedPedal::tell(const juce::String& what) const
+{
+    if (settings.report)
+        settings.report(what);
 }
 
 void SimulatedPedal::later(int milliseconds, std::function<void()> action)

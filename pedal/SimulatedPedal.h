@@ -62,6 +62,9 @@ public:
         int dropsPackage = -1;      // loses the image message with this index (1 = first data block)
         int vanishesAfterPackage = -1; // ports disappear for good after this image message
         bool sendsForeignTraffic = false; // other makers' SysEx, other ids, short SysEx, notes, clock
+
+        /** Told, in a few words, what the pedal is doing; for people watching a run. */
+        std::function<void(const juce::String&)> report;
     };
 
     struct Received
@@ -98,6 +101,7 @@ private:
     void answer(std::uint8_t command, const std::vector<std::uint8_t>& data = {});
     void sendForeignTraffic();
     void later(int milliseconds, std::function<void()> action);
+    void tell(const juce::String& what) const;
     void runLaterActions();
 
     PedalPorts& ports;
