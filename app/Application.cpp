@@ -64,7 +64,8 @@ void Application::assemble(bool autoUpdate)
     mainWindow = std::make_unique<view::MainUI>(controller.get());
     model = std::make_unique<model::Model>(controller.get(), firmware.get(), true);
     midi = createMidiLink();
-    downloader = std::make_unique<downloader::Downloader>(controller.get(), midi.get(), autoUpdate, false, false, true);
+    downloader = std::make_unique<downloader::Downloader>(controller.get(), midi.get(), autoUpdate, false,
+                                                          false, true);
 
     controller->setModel(model.get());
     controller->setView(mainWindow.get());
@@ -83,10 +84,6 @@ void Application::shutdown()
     setApplicationReturnValue(controller != nullptr ? controller->getResult() : noController);
 }
 
-void Application::anotherInstanceStarted(const juce::String&)
-{
-}
+void Application::anotherInstanceStarted(const juce::String&) {}
 
-void Application::unhandledException(const std::exception*, const juce::String&, int)
-{
-}
+void Application::unhandledException(const std::exception*, const juce::String&, int) {}

@@ -11,8 +11,9 @@ using timing::Pause;
 
 Downloader::Downloader(controller::ControllerIF* controllerToPostTo, midi::MidiIf* link, bool autoUpdateToUse,
                        bool waitForAcksToUse, bool withSuffixToUse, bool svnAsNumberToUse)
-    : DownloaderInterface(controllerToPostTo), juce::Thread("Downloader"), midi(link), autoUpdate(autoUpdateToUse),
-      waitForAcks(waitForAcksToUse), withSuffix(withSuffixToUse), svnAsNumber(svnAsNumberToUse)
+    : DownloaderInterface(controllerToPostTo), juce::Thread("Downloader"), midi(link),
+      autoUpdate(autoUpdateToUse), waitForAcks(waitForAcksToUse), withSuffix(withSuffixToUse),
+      svnAsNumber(svnAsNumberToUse)
 {
 }
 
@@ -103,8 +104,8 @@ bool Downloader::querySvnNumber()
 {
     const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
     juce::Array<std::uint8_t> reply;
-    if (!midi->sendAndReceive(midi::protocol::request(id, midi::protocol::svnNumberRequest, withSuffix), reply,
-                              replyPolls))
+    if (!midi->sendAndReceive(midi::protocol::request(id, midi::protocol::svnNumberRequest, withSuffix),
+                              reply, replyPolls))
         return false;
 
     // A reply that holds no SVN number counts as no reply, so that the attempts go on.
@@ -120,7 +121,8 @@ void Downloader::sendFinish()
 {
     const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
     juce::Array<std::uint8_t> ignoredReply;
-    midi->sendAndReceive(midi::protocol::request(id, midi::protocol::finish, false), ignoredReply, replyPolls);
+    midi->sendAndReceive(midi::protocol::request(id, midi::protocol::finish, false), ignoredReply,
+                         replyPolls);
 }
 
 void Downloader::run()
@@ -217,7 +219,8 @@ bool Downloader::sendPackage()
 
     midi->sendSysEx(takeNextPackage());
     ++packagesSent;
-    progress = (static_cast<double>(packagesSent) / static_cast<double>(packageCount.load()) * 90.0 + 10.0) / 100.0;
+    progress =
+        (static_cast<double>(packagesSent) / static_cast<double>(packageCount.load()) * 90.0 + 10.0) / 100.0;
     postProgress();
 
     if (waitForAcks)

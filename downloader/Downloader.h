@@ -48,8 +48,8 @@ public:
         in their long form; `svnAsNumber` reads the pedal's SVN reply as a number rather
         than as text. `link` is not owned and must outlive the downloader.
     */
-    Downloader(controller::ControllerIF* controllerToPostTo, midi::MidiIf* link, bool autoUpdate, bool waitForAcks,
-               bool withSuffix, bool svnAsNumber);
+    Downloader(controller::ControllerIF* controllerToPostTo, midi::MidiIf* link, bool autoUpdate,
+               bool waitForAcks, bool withSuffix, bool svnAsNumber);
     ~Downloader() override;
 
     void handle(message::BaseMessage& message) override;

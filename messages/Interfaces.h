@@ -21,7 +21,9 @@ namespace message
 class ControllerClient : public Listener
 {
 protected:
-    explicit ControllerClient(controller::ControllerIF* controllerToPostTo) : controller(controllerToPostTo) {}
+    explicit ControllerClient(controller::ControllerIF* controllerToPostTo) : controller(controllerToPostTo)
+    {
+    }
 
     /** Where every message of this component goes; not owned. */
     controller::ControllerIF* const controller;

@@ -10,8 +10,7 @@ namespace message
 {
 
 /** A message that carries nothing but its type code. */
-template <std::int32_t Code>
-class Signal final : public BaseMessage
+template <std::int32_t Code> class Signal final : public BaseMessage
 {
 public:
     static constexpr std::int32_t code = Code;
@@ -22,8 +21,7 @@ public:
 };
 
 /** A message whose payload is one text. */
-template <std::int32_t Code>
-class Text final : public BaseMessage
+template <std::int32_t Code> class Text final : public BaseMessage
 {
 public:
     static constexpr std::int32_t code = Code;
@@ -39,8 +37,7 @@ public:
 };
 
 /** A message whose payload is the pedal's MIDI id: device id high, model id low. */
-template <std::int32_t Code>
-class MidiId final : public BaseMessage
+template <std::int32_t Code> class MidiId final : public BaseMessage
 {
 public:
     static constexpr std::int32_t code = Code;

@@ -38,7 +38,8 @@ juce::Array<juce::MidiDeviceInfo> JucePorts::getOutputs()
     return juce::MidiOutput::getAvailableDevices();
 }
 
-std::unique_ptr<InputPort> JucePorts::openInput(const juce::String& identifier, juce::MidiInputCallback* callback)
+std::unique_ptr<InputPort> JucePorts::openInput(const juce::String& identifier,
+                                                juce::MidiInputCallback* callback)
 {
     if (auto input = juce::MidiInput::openDevice(identifier, callback))
         return std::make_unique<JuceInput>(std::move(input));

@@ -11,9 +11,7 @@ namespace
 constexpr std::uint8_t startOfExclusive = 0xf0;
 }
 
-Midi::Midi(bool withSuffixToUse) : Midi(withSuffixToUse, std::make_unique<JucePorts>())
-{
-}
+Midi::Midi(bool withSuffixToUse) : Midi(withSuffixToUse, std::make_unique<JucePorts>()) {}
 
 Midi::Midi(bool withSuffixToUse, std::unique_ptr<Ports> portsToUse)
     : ports(std::move(portsToUse)), withSuffix(withSuffixToUse)
@@ -91,7 +89,8 @@ void Midi::getDeviceName(juce::String& name)
     name = deviceName;
 }
 
-bool Midi::sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply, int polls)
+bool Midi::sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,
+                          int polls)
 {
     if (!isOpen())
         return false;

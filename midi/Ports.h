@@ -39,7 +39,8 @@ public:
     virtual juce::Array<juce::MidiDeviceInfo> getInputs() = 0;
     virtual juce::Array<juce::MidiDeviceInfo> getOutputs() = 0;
     /** The port, or nothing when it cannot be opened. */
-    virtual std::unique_ptr<InputPort> openInput(const juce::String& identifier, juce::MidiInputCallback* callback) = 0;
+    virtual std::unique_ptr<InputPort> openInput(const juce::String& identifier,
+                                                 juce::MidiInputCallback* callback) = 0;
     virtual std::unique_ptr<OutputPort> openOutput(const juce::String& identifier) = 0;
 };
 
@@ -49,7 +50,8 @@ class JucePorts final : public Ports
 public:
     juce::Array<juce::MidiDeviceInfo> getInputs() override;
     juce::Array<juce::MidiDeviceInfo> getOutputs() override;
-    std::unique_ptr<InputPort> openInput(const juce::String& identifier, juce::MidiInputCallback* callback) override;
+    std::unique_ptr<InputPort> openInput(const juce::String& identifier,
+                                         juce::MidiInputCallback* callback) override;
     std::unique_ptr<OutputPort> openOutput(const juce::String& identifier) override;
 };
 

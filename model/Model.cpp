@@ -15,35 +15,37 @@ constexpr std::uint8_t endOfExclusive = 0xf7;
 constexpr int deviceIdOffset = 4;
 constexpr int modelIdOffset = 5;
 
-const char* const helpText = "\n"
-                             "Firmware Update Procedure.\n"
-                             "The procedure requires a PC or Mac machine with a standard USB Interface and a "
-                             "9V/300mA DC power supply.\n"
-                             "\n"
-                             "Do following steps before you start the firmware update application on your machine:\n"
-                             "\n"
-                             " 1. Unplug all cables from the pedal.\n"
-                             " 2. Connect the pedal to your machine with the USB cable.\n"
-                             " 3. Press and hold the footswitch on the pedal.\n"
-                             " 4. Insert a DC plug with 9V/300mA power supply.\n"
-                             " 5. Check that the LED is green on the pedal.\n"
-                             " 6. Release the footswitch.\n"
-                             "\n"
-                             "Now your machine should recognize the pedal which is ready to receive a new firmware:\n"
-                             "\n"
-                             " 7. Launch the firmware update application (where you are now).\n"
-                             " 8. If device lists your pedal with: \"boot\" in its name, you are ready to FWupdate. "
-                             "If not, retry the previous steps.\n"
-                             " 9. Press the update button.\n"
-                             "10. Wait for the progress bar to reach 100% and for the pedal to automatically "
-                             "startup.\n"
-                             "\n"
-                             "Trouble Shooting:\n"
-                             " - Please quit any MIDI related application on your machine as it might interfere "
-                             "with the fwupdater.\n";
+const char* const helpText =
+    "\n"
+    "Firmware Update Procedure.\n"
+    "The procedure requires a PC or Mac machine with a standard USB Interface and a "
+    "9V/300mA DC power supply.\n"
+    "\n"
+    "Do following steps before you start the firmware update application on your machine:\n"
+    "\n"
+    " 1. Unplug all cables from the pedal.\n"
+    " 2. Connect the pedal to your machine with the USB cable.\n"
+    " 3. Press and hold the footswitch on the pedal.\n"
+    " 4. Insert a DC plug with 9V/300mA power supply.\n"
+    " 5. Check that the LED is green on the pedal.\n"
+    " 6. Release the footswitch.\n"
+    "\n"
+    "Now your machine should recognize the pedal which is ready to receive a new firmware:\n"
+    "\n"
+    " 7. Launch the firmware update application (where you are now).\n"
+    " 8. If device lists your pedal with: \"boot\" in its name, you are ready to FWupdate. "
+    "If not, retry the previous steps.\n"
+    " 9. Press the update button.\n"
+    "10. Wait for the progress bar to reach 100% and for the pedal to automatically "
+    "startup.\n"
+    "\n"
+    "Trouble Shooting:\n"
+    " - Please quit any MIDI related application on your machine as it might interfere "
+    "with the fwupdater.\n";
 } // namespace
 
-Model::Model(controller::ControllerIF* controllerToPostTo, FirmwareBaseClass* firmwareToServe, bool answerSvnAsNumber)
+Model::Model(controller::ControllerIF* controllerToPostTo, FirmwareBaseClass* firmwareToServe,
+             bool answerSvnAsNumber)
     : ModelInterface(controllerToPostTo), firmware(firmwareToServe), cursor(firmwareToServe->getData()),
       svnAsNumber(answerSvnAsNumber)
 {
@@ -112,7 +114,8 @@ std::uint16_t Model::getMidiId() const
 
 juce::String Model::productInformation() const
 {
-    return "This software updater will update your " + getProductName() + " firmware to version " + getVersion();
+    return "This software updater will update your " + getProductName() + " firmware to version " +
+           getVersion();
 }
 
 juce::String Model::svnText() const

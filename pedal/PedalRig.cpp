@@ -12,12 +12,9 @@ public:
     void receive(const juce::MidiMessage&, double) override {}
 };
 
-PedalRig::PedalRig() : PedalRig(Options())
-{
-}
+PedalRig::PedalRig() : PedalRig(Options()) {}
 
-PedalRig::PedalRig(Options options)
-    : host(virtualMidi.hostPorts()), silence(std::make_unique<Silence>())
+PedalRig::PedalRig(Options options) : host(virtualMidi.hostPorts()), silence(std::make_unique<Silence>())
 {
     if (options.silentTwin)
     {
@@ -26,8 +23,8 @@ PedalRig::PedalRig(Options options)
     }
 
     pedalPorts = virtualMidi.addDevice();
-    simulatedPedal = std::make_unique<SimulatedPedal>(*pedalPorts, model::embedded::image,
-                                                      static_cast<int>(model::embedded::imageSize), options.pedal);
+    simulatedPedal = std::make_unique<SimulatedPedal>(
+        *pedalPorts, model::embedded::image, static_cast<int>(model::embedded::imageSize), options.pedal);
 }
 
 PedalRig::~PedalRig() = default;
@@ -42,7 +39,8 @@ juce::Array<juce::MidiDeviceInfo> PedalRig::getOutputs()
     return host->getOutputs();
 }
 
-std::unique_ptr<midi::InputPort> PedalRig::openInput(const juce::String& identifier, juce::MidiInputCallback* callback)
+std::unique_ptr<midi::InputPort> PedalRig::openInput(const juce::String& identifier,
+                                                     juce::MidiInputCallback* callback)
 {
     return host->openInput(identifier, callback);
 }

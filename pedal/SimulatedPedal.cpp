@@ -13,7 +13,7 @@ namespace
 constexpr std::uint8_t startOfExclusive = 0xf0;
 constexpr std::uint8_t endOfExclusive = 0xf7;
 constexpr std::uint8_t manufacturerId[] = {0x00, 0x5c, 0x47};
-constexpr int commandOffset = 6;  // in the whole message, F0 included
+constexpr int commandOffset = 6; // in the whole message, F0 included
 constexpr int blockFlagOffset = 7;
 constexpr std::uint8_t lastBlock = 0x01;
 
@@ -79,8 +79,9 @@ SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* refer
 
 SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* referenceImage, int referenceSize,
                                Settings settingsToUse)
-    : ports(portsToUse), settings(std::move(settingsToUse)), reference(splitMessages(referenceImage, referenceSize)),
-      installedSvn(settings.previousSvnNumber), laterThread([this] { runLaterActions(); })
+    : ports(portsToUse), settings(std::move(settingsToUse)),
+      reference(splitMessages(referenceImage, referenceSize)), installedSvn(settings.previousSvnNumber),
+      laterThread([this] { runLaterActions(); })
 {
     const std::lock_guard<std::mutex> guard(lock);
     ports.present(settings.bootName, *this);
@@ -139,9 +140,10 @@ void SimulatedPedal::receive(const juce::MidiMessage& message, double timeStampM
     std::vector<std::uint8_t> bytes(raw, raw + message.getRawDataSize());
     log.push_back({bytes, timeStampMs});
 
-    const bool forThisPedal = bytes.size() > static_cast<std::size_t>(commandOffset) && bytes[0] == startOfExclusive &&
-                              std::equal(std::begin(manufacturerId), std::end(manufacturerId), bytes.begin() + 1) &&
-                              bytes[4] == (settings.midiId >> 8) && bytes[5] == (settings.midiId & 0xff);
+    const bool forThisPedal =
+        bytes.size() > static_cast<std::size_t>(commandOffset) && bytes[0] == startOfExclusive &&
+        std::equal(std::begin(manufacturerId), std::end(manufacturerId), bytes.begin() + 1) &&
+        bytes[4] == (settings.midiId >> 8) && bytes[5] == (settings.midiId & 0xff);
     if (!forThisPedal)
         return;
 
@@ -175,9 +177,10 @@ void SimulatedPedal::onProbe()
     if (!inBootMode && ++probesSinceRestart < settings.answersProbeFromAttempt)
         return;
 
-    const auto modelId = settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
-    ports.send(sysEx({startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8), modelId,
-                      probeAnswer, endOfExclusive}));
+    const auto modelId =
+        settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
+    ports.send(sysEx({startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8),
+                      modelId, probeAnswer, endOfExclusive}));
 }
 
 void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
@@ -235,10 +238,12 @@ void SimulatedPedal::restart()
     ports.withdraw();
 
     if (settings.comesBack)
-        later(settings.restartMs, [this] {
-            ports.present(settings.firmwareName, *this);
-            tell("back as \"" + settings.firmwareName + "\"");
-        });
+        later(settings.restartMs,
+              [this]
+              {
+                  ports.present(settings.firmwareName, *this);
+                  tell("back as \"" + settings.firmwareName + "\"");
+              });
 }
 
 void SimulatedPedal::onSvnRequest()
@@ -247,18 +252,25 @@ void SimulatedPedal::onSvnRequest()
         return;
 
     ++svnAnswers;
-    const bool wrong = settings.wrongSvn == WrongSvn::always || (settings.wrongSvn == WrongSvn::firstTime && svnAnswers == 1);
+    const bool wrong = settings.wrongSvn == WrongSvn::always ||
+                       (settings.wrongSvn == WrongSvn::firstTime && svnAnswers == 1);
     const auto number = static_cast<std::uint32_t>(installedSvn + (wrong ? 1 : 0));
     tell("reporting SVN number " + juce::String(static_cast<int>(number)));
 
-    answer(svnNumberReply, pack7Bit({static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
-                                     static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}));
+    answer(svnNumberReply,
+           pack7Bit({static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
+                     static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}));
 }
 
 void SimulatedPedal::answer(std::uint8_t command, const std::vector<std::uint8_t>& data)
 {
-    std::vector<std::uint8_t> message{startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8),
-                                      static_cast<std::uint8_t>(settings.midiId & 0xff), command};
+    std::vector<std::uint8_t> message{startOfExclusive,
+                                      0x00,
+                                      0x5c,
+                                      0x47,
+                                      static_cast<std::uint8_t>(settings.midiId >> 8),
+                                      static_cast<std::uint8_t>(settings.midiId & 0xff),
+                                      command};
     message.insert(message.end(), data.begin(), data.end());
     message.push_back(endOfExclusive);
     ports.send(juce::MidiMessage(message.data(), static_cast<int>(message.size())));
@@ -272,13 +284,13 @@ void SimulatedPedal::sendForeignTraffic()
     const auto modelId = static_cast<std::uint8_t>(settings.midiId & 0xff);
 
     for (const auto& message : {
-             sysEx({0xf0, 0x7e, 0x7f, 0x06, 0x02, 0xf7}),                          // universal identity reply
-             sysEx({0xf0, 0x00, 0x20, 0x29, 0x02, 0x0c, 0x01, 0xf7}),              // another maker
-             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, probeAnswer, 0xf7}),   // another model
-             sysEx({0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, eraseDone, 0xf7}),     // another device
-             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, modelId, 0xf7}),             // no command
-             sysEx({0xf0, 0x00, 0x5c, 0xf7}),                                      // cut-off header
-             sysEx({0xf0, 0xf7}),                                                  // empty
+             sysEx({0xf0, 0x7e, 0x7f, 0x06, 0x02, 0xf7}),             // universal identity reply
+             sysEx({0xf0, 0x00, 0x20, 0x29, 0x02, 0x0c, 0x01, 0xf7}), // another maker
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, probeAnswer, 0xf7}), // another model
+             sysEx({0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, eraseDone, 0xf7}),   // another device
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, modelId, 0xf7}),                 // no command
+             sysEx({0xf0, 0x00, 0x5c, 0xf7}),                                          // cut-off header
+             sysEx({0xf0, 0xf7}),                                                      // empty
              juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)),
              juce::MidiMessage::noteOff(1, 60),
              juce::MidiMessage::midiClock(),
@@ -294,7 +306,8 @@ void SimulatedPedal::tell(const juce::String& what) const
 
 void SimulatedPedal::later(int milliseconds, std::function<void()> action)
 {
-    pending.push_back({juce::Time::getMillisecondCounterHiRes() + timing::Pause::scaled(milliseconds), std::move(action)});
+    pending.push_back(
+        {juce::Time::getMillisecondCounterHiRes() + timing::Pause::scaled(milliseconds), std::move(action)});
     laterChanged.notify_all();
 }
 

@@ -49,8 +49,8 @@ public:
         int previousSvnNumber = 268570000;
         /** Acknowledgement mode: 0x53 once erased, 0x54 after every later package. */
         bool acknowledges = false;
-        int eraseMs = 3000;   // acknowledgement mode: erasing takes this long
-        int restartMs = 500;  // after the last block, until the ports are back
+        int eraseMs = 3000;  // acknowledgement mode: erasing takes this long
+        int restartMs = 500; // after the last block, until the ports are back
 
         // Faults.
         bool answersProbes = true;
@@ -59,8 +59,8 @@ public:
         int answersProbeFromAttempt = 1;                // after the restart, ignores earlier probes
         bool answersSvnRequests = true;
         WrongSvn wrongSvn = WrongSvn::never;
-        int dropsPackage = -1;      // loses the image message with this index (1 = first data block)
-        int vanishesAfterPackage = -1; // ports disappear for good after this image message
+        int dropsPackage = -1;            // loses the image message with this index (1 = first data block)
+        int vanishesAfterPackage = -1;    // ports disappear for good after this image message
         bool sendsForeignTraffic = false; // other makers' SysEx, other ids, short SysEx, notes, clock
 
         /** Told, in a few words, what the pedal is doing; for people watching a run. */
@@ -75,7 +75,8 @@ public:
 
     /** Powers up in boot mode, presenting its ports. `referenceImage` is the image a
         complete transfer must deliver; it must outlive the pedal. */
-    SimulatedPedal(PedalPorts& ports, const std::uint8_t* referenceImage, int referenceSize, Settings settings);
+    SimulatedPedal(PedalPorts& ports, const std::uint8_t* referenceImage, int referenceSize,
+                   Settings settings);
     SimulatedPedal(PedalPorts& ports, const std::uint8_t* referenceImage, int referenceSize);
     ~SimulatedPedal() override;
 

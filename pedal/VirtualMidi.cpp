@@ -16,7 +16,10 @@ public:
     VirtualPair(VirtualMidi& systemToUse, int slotToUse) : system(systemToUse), slot(slotToUse) {}
     ~VirtualPair() override { withdraw(); }
 
-    void present(const juce::String& name, Receiver& receiver) override { system.present(slot, name, receiver); }
+    void present(const juce::String& name, Receiver& receiver) override
+    {
+        system.present(slot, name, receiver);
+    }
     void withdraw() override { system.withdraw(slot); }
     void send(const juce::MidiMessage& message) override { system.sendToHost(slot, message); }
 
@@ -54,7 +57,10 @@ public:
     }
     ~VirtualOutput() override { system.note("close", outputDirection, slot, generation); }
 
-    void sendMessageNow(const juce::MidiMessage& message) override { system.sendToDevice(slot, generation, message); }
+    void sendMessageNow(const juce::MidiMessage& message) override
+    {
+        system.sendToDevice(slot, generation, message);
+    }
 
 private:
     VirtualMidi& system;
@@ -93,9 +99,7 @@ private:
     VirtualMidi& system;
 };
 
-VirtualMidi::VirtualMidi() : deliverer([this] { deliverLoop(); })
-{
-}
+VirtualMidi::VirtualMidi() : deliverer([this] { deliverLoop(); }) {}
 
 VirtualMidi::~VirtualMidi()
 {
@@ -228,7 +232,8 @@ void VirtualMidi::setStarted(int input, bool started)
         const std::lock_guard<std::mutex> lock(stateLock);
         auto& entry = *inputs[static_cast<std::size_t>(input)];
         entry.started = started;
-        events.push_back((started ? "start " : "stop ") + identifier(inputDirection, entry.slot, entry.generation));
+        events.push_back((started ? "start " : "stop ") +
+                         identifier(inputDirection, entry.slot, entry.generation));
     }
     // Waits out a delivery that may be running, so that none runs after stop() returns.
     const std::lock_guard<std::mutex> barrier(deliveryLock);

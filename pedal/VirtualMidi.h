@@ -73,7 +73,8 @@ private:
 
     static juce::String identifier(const char* direction, int slot, int generation);
     juce::Array<juce::MidiDeviceInfo> list(const char* direction);
-    bool findPresent(const juce::String& id, const char* direction, int& slot, int& generation, juce::String& name);
+    bool findPresent(const juce::String& id, const char* direction, int& slot, int& generation,
+                     juce::String& name);
 
     void present(int slot, const juce::String& name, Receiver& receiver);
     void withdraw(int slot);

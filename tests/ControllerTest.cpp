@@ -103,8 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ProductInfoToView", [] { return new ProductInfoResponse("p"); }, "view:5", true},
         RouteCase{"TextToView", [] { return new TextMessage("t"); }, "view:10", true},
         RouteCase{"ProgressToView", [] { return new ProgressUpdate(0.5); }, "view:13", true},
-        RouteCase{"MidiIdResponseToDownloader", [] { return new MidiIdResponse(0x3c); }, "downloader:15", true},
-        RouteCase{"PackageToDownloaderThenButtonOff", [] { return new NextPackageResponse(0, 539, {0xf0, 0xf7}); },
+        RouteCase{"MidiIdResponseToDownloader", [] { return new MidiIdResponse(0x3c); }, "downloader:15",
+                  true},
+        RouteCase{"PackageToDownloaderThenButtonOff",
+                  [] {
+                      return new NextPackageResponse(0, 539, {0xf0, 0xf7});
+                  },
                   "downloader:12 view:7", true},
         RouteCase{"UpdateRequestRestartsDownloaderAndModel", [] { return new UpdateRequest(); },
                   "downloader:3 model:3 view:10", false},
@@ -180,15 +184,16 @@ TEST_P(ControllerFoundRule, ShowsTheDeviceAndDecidesTheButtonOrTheStart)
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndNames, ControllerFoundRule,
-    testing::Values(FoundCase{"ManualBootEnables", manual, false, "KV48 boot", "view:20 view:6"},
-                    FoundCase{"ManualCapitalBootEnables", manual, false, "KV48 BOOT", "view:20 view:6"},
-                    FoundCase{"ManualNoBootDisables", manual, false, "KV48", "view:20 view:7"},
-                    FoundCase{"ManualBootInsideAWord", manual, false, "reboot port", "view:20 view:6"},
-                    FoundCase{"AutoBootStartsDownloaderOnly", automatic, false, "KV48 boot", "view:20 downloader:3"},
-                    FoundCase{"AutoMixedCaseBootStarts", automatic, false, "kv48 BoOt", "view:20 downloader:3"},
-                    FoundCase{"AutoNoBootWaits", automatic, false, "KV48", "view:20"},
-                    FoundCase{"AutoAfterStartBootEnables", automatic, true, "KV48 boot", "view:20 view:6"},
-                    FoundCase{"AutoAfterStartNoBootDisables", automatic, true, "KV48", "view:20 view:7"}),
+    testing::Values(
+        FoundCase{"ManualBootEnables", manual, false, "KV48 boot", "view:20 view:6"},
+        FoundCase{"ManualCapitalBootEnables", manual, false, "KV48 BOOT", "view:20 view:6"},
+        FoundCase{"ManualNoBootDisables", manual, false, "KV48", "view:20 view:7"},
+        FoundCase{"ManualBootInsideAWord", manual, false, "reboot port", "view:20 view:6"},
+        FoundCase{"AutoBootStartsDownloaderOnly", automatic, false, "KV48 boot", "view:20 downloader:3"},
+        FoundCase{"AutoMixedCaseBootStarts", automatic, false, "kv48 BoOt", "view:20 downloader:3"},
+        FoundCase{"AutoNoBootWaits", automatic, false, "KV48", "view:20"},
+        FoundCase{"AutoAfterStartBootEnables", automatic, true, "KV48 boot", "view:20 view:6"},
+        FoundCase{"AutoAfterStartNoBootDisables", automatic, true, "KV48", "view:20 view:7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -230,7 +235,8 @@ TEST_P(ControllerNotFoundRule, ShowsNotFoundAndClosesOnlyAnAutomaticRunWithoutDe
 INSTANTIATE_TEST_SUITE_P(ModesAndHistory, ControllerNotFoundRule,
                          testing::Values(NotFoundCase{"ManualStaysOpen", manual, false, 0, 0},
                                          NotFoundCase{"ManualAfterDeviceStaysOpen", manual, true, 0, 0},
-                                         NotFoundCase{"AutoWithoutDeviceFailsAndCloses", automatic, false, -1, 1},
+                                         NotFoundCase{"AutoWithoutDeviceFailsAndCloses", automatic, false, -1,
+                                                      1},
                                          NotFoundCase{"AutoAfterDeviceStaysOpen", automatic, true, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -331,16 +337,17 @@ TEST_P(ControllerRevisionCheck, ComparesThePedalsNumberWithTheImages)
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ControllerRevisionCheck,
-    testing::Values(SvnCase{"ImageOnlyWaitsForThePedal", {{3, "268578817"}}, ""},
-                    SvnCase{"PedalOnlyWaitsForTheImage", {{2, "268578817"}}, ""},
-                    SvnCase{"EqualNumbersSucceed", {{3, "268578817"}, {2, "268578817"}}, "view:13 view:10"},
-                    SvnCase{"PedalFirstThenImage", {{2, "268578817"}, {3, "268578817"}}, "view:13 view:10"},
-                    SvnCase{"DifferentNumbersAskThePedalAgain", {{3, "268578817"}, {2, "268578816"}}, "downloader:17"},
-                    SvnCase{"ComparisonIsExactText", {{3, "268578817"}, {2, " 268578817"}}, "downloader:17"},
-                    SvnCase{"NumbersDifferThenAgree",
-                            {{3, "268578817"}, {2, "268578816"}, {2, "268578817"}},
-                            "downloader:17 view:13 view:10"},
-                    SvnCase{"UnknownSourceIsNotStored", {{3, "5"}, {4, "5"}}, ""}),
+    testing::Values(
+        SvnCase{"ImageOnlyWaitsForThePedal", {{3, "268578817"}}, ""},
+        SvnCase{"PedalOnlyWaitsForTheImage", {{2, "268578817"}}, ""},
+        SvnCase{"EqualNumbersSucceed", {{3, "268578817"}, {2, "268578817"}}, "view:13 view:10"},
+        SvnCase{"PedalFirstThenImage", {{2, "268578817"}, {3, "268578817"}}, "view:13 view:10"},
+        SvnCase{"DifferentNumbersAskThePedalAgain", {{3, "268578817"}, {2, "268578816"}}, "downloader:17"},
+        SvnCase{"ComparisonIsExactText", {{3, "268578817"}, {2, " 268578817"}}, "downloader:17"},
+        SvnCase{"NumbersDifferThenAgree",
+                {{3, "268578817"}, {2, "268578816"}, {2, "268578817"}},
+                "downloader:17 view:13 view:10"},
+        SvnCase{"UnknownSourceIsNotStored", {{3, "5"}, {4, "5"}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, AgreeingNumbersReportFullProgressThenSuccessAndCloseAnAutomaticRun)
@@ -416,11 +423,13 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"WithANonBootDevice", automatic, [](auto& c) { c.post(new DeviceFound("KV48")); }, 0},
         CloseCase{"DuringAPanelUpdate", manual, panelClick, -1},
         CloseCase{"DuringAnUpdateThatIsErasing", manual, [](auto& c) { panelClickThen(c, 2); }, -1},
-        CloseCase{"DuringAnAutomaticUpdate", automatic, [](auto& c) { c.post(new DeviceFound("KV48 boot")); }, -1},
+        CloseCase{"DuringAnAutomaticUpdate", automatic, [](auto& c) { c.post(new DeviceFound("KV48 boot")); },
+                  -1},
         CloseCase{"AfterSuccess", manual, [](auto& c) { panelClickThen(c, 0); }, 0},
         CloseCase{"AfterFailure", manual, [](auto& c) { panelClickThen(c, 1); }, -1},
         CloseCase{"AfterFailureAndASuccessfulRetry", manual,
-                  [](auto& c) {
+                  [](auto& c)
+                  {
                       panelClickThen(c, 1);
                       panelClickThen(c, 0);
                   },

@@ -34,7 +34,8 @@ std::vector<Bytes> split(model::Model& model)
 class HandMadeImage final : public FirmwareBaseClass
 {
 public:
-    explicit HandMadeImage(const Bytes& bytes) : FirmwareBaseClass("Test", "0.1", 7), block(new std::uint8_t[bytes.size()])
+    explicit HandMadeImage(const Bytes& bytes)
+        : FirmwareBaseClass("Test", "0.1", 7), block(new std::uint8_t[bytes.size()])
     {
         std::copy(bytes.begin(), bytes.end(), block.get());
         data = block.get();
@@ -143,17 +144,19 @@ TEST_P(HandMadeSplit, NeverReadsPastTheImageNorHandsOutAnUnterminatedMessage)
     EXPECT_EQ(model.getPackageCount(), static_cast<int>(GetParam().packages.size()));
     EXPECT_EQ(split(model), GetParam().packages);
     EXPECT_TRUE(model.getNextPackage().isEmpty()) << "stays empty";
-    (void) model.getMidiId(); // must not read out of bounds either
+    (void)model.getMidiId(); // must not read out of bounds either
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Images, HandMadeSplit,
-    testing::Values(
-        SplitCase{"OneMessage", {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7},
-                  {{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}}},
-        SplitCase{"TwoMessages", {0xf0, 0x01, 0xf7, 0xf0, 0x02, 0x03, 0xf7}, {{0xf0, 0x01, 0xf7}, {0xf0, 0x02, 0x03, 0xf7}}},
-        SplitCase{"UnterminatedTail", {0xf0, 0x01, 0xf7, 0xf0, 0x00, 0x5c}, {{0xf0, 0x01, 0xf7}}},
-        SplitCase{"OnlyStartByte", {0xf0}, {}},
-        SplitCase{"NoEndByteAtAll", {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52}, {}},
-        SplitCase{"OnlyEndByte", {0xf7}, {{0xf7}}}),
+    testing::Values(SplitCase{"OneMessage",
+                              {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7},
+                              {{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}}},
+                    SplitCase{"TwoMessages",
+                              {0xf0, 0x01, 0xf7, 0xf0, 0x02, 0x03, 0xf7},
+                              {{0xf0, 0x01, 0xf7}, {0xf0, 0x02, 0x03, 0xf7}}},
+                    SplitCase{"UnterminatedTail", {0xf0, 0x01, 0xf7, 0xf0, 0x00, 0x5c}, {{0xf0, 0x01, 0xf7}}},
+                    SplitCase{"OnlyStartByte", {0xf0}, {}},
+                    SplitCase{"NoEndByteAtAll", {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52}, {}},
+                    SplitCase{"OnlyEndByte", {0xf7}, {{0xf7}}}),
     [](const auto& info) { return std::string(info.param.name); });

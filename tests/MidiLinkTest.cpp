@@ -25,8 +25,7 @@ juce::Array<std::uint8_t> toArray(const Bytes& bytes)
 }
 
 /** Waits, bounded, for `condition`. */
-template <class Condition>
-bool eventually(Condition condition, int timeoutMs = 5000)
+template <class Condition> bool eventually(Condition condition, int timeoutMs = 5000)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
     while (!condition())
@@ -76,8 +75,8 @@ protected:
     SimulatedPedal& addPedal(SimulatedPedal::Settings settings = {})
     {
         devices.push_back(system.addDevice());
-        pedals.push_back(std::make_unique<SimulatedPedal>(*devices.back(), firmware.getData(), firmware.getSize(),
-                                                          std::move(settings)));
+        pedals.push_back(std::make_unique<SimulatedPedal>(*devices.back(), firmware.getData(),
+                                                          firmware.getSize(), std::move(settings)));
         return *pedals.back();
     }
 
@@ -120,7 +119,8 @@ TEST_F(MidiLinkTest, FindsOpensAndNamesThePedal)
     link.getDeviceName(name);
     EXPECT_EQ(name, "KV48 boot");
     EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{probeMessage});
-    EXPECT_EQ(system.hostEvents(), (std::vector<juce::String>{"open in-0-1", "start in-0-1", "open out-0-1"}));
+    EXPECT_EQ(system.hostEvents(),
+              (std::vector<juce::String>{"open in-0-1", "start in-0-1", "open out-0-1"}));
 }
 
 TEST_F(MidiLinkTest, SendsTheLongProbeWhenAskedTo)
@@ -143,10 +143,11 @@ TEST_F(MidiLinkTest, TriesEveryEqualNamedPairInOrderAndClosesTheSilentOnes)
     // nobody listens.
     ASSERT_TRUE(link.openDevice(pedalId));
     EXPECT_EQ(system.hostEvents(),
-              (std::vector<juce::String>{"open in-0-1", "start in-0-1", "open out-0-1", "stop in-0-1", "close in-0-1",
-                                         "close out-0-1", "open in-0-1", "start in-0-1", "open out-1-1", "stop in-0-1",
-                                         "close in-0-1", "close out-1-1", "open in-1-1", "start in-1-1", "open out-0-1",
-                                         "stop in-1-1", "close in-1-1", "close out-0-1", "open in-1-1", "start in-1-1",
+              (std::vector<juce::String>{"open in-0-1",  "start in-0-1",  "open out-0-1", "stop in-0-1",
+                                         "close in-0-1", "close out-0-1", "open in-0-1",  "start in-0-1",
+                                         "open out-1-1", "stop in-0-1",   "close in-0-1", "close out-1-1",
+                                         "open in-1-1",  "start in-1-1",  "open out-0-1", "stop in-1-1",
+                                         "close in-1-1", "close out-0-1", "open in-1-1",  "start in-1-1",
                                          "open out-1-1"}));
     EXPECT_EQ(twin.received(), (std::vector<Bytes>{probeMessage, probeMessage}));
     EXPECT_EQ(bytesOf(pedal.received()), (std::vector<Bytes>{probeMessage, probeMessage}));
@@ -296,7 +297,8 @@ public:
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo("echo", "in")}; }
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo("echo", "out")}; }
 
-    std::unique_ptr<midi::InputPort> openInput(const juce::String&, juce::MidiInputCallback* callbackToUse) override
+    std::unique_ptr<midi::InputPort> openInput(const juce::String&,
+                                               juce::MidiInputCallback* callbackToUse) override
     {
         callback = callbackToUse;
         // Like a real input port, it delivers nothing more once it is gone.
@@ -328,7 +330,7 @@ public:
 private:
     void deliver(const Bytes& message)
     {
-        callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(message.data(), (int) message.size()));
+        callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(message.data(), (int)message.size()));
     }
 
     void answer(const juce::MidiMessage& message)
@@ -339,10 +341,12 @@ private:
         if (replyDelayMs == 0)
             return deliver(reply);
 
-        replier = std::thread([this] {
-            juce::Thread::sleep(replyDelayMs);
-            deliver(reply);
-        });
+        replier = std::thread(
+            [this]
+            {
+                juce::Thread::sleep(replyDelayMs);
+                deliver(reply);
+            });
     }
 
     const int replyDelayMs;

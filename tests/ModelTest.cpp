@@ -1,5 +1,5 @@
-#include "model/FirmwareClass.h"
 #include "model/Model.h"
+#include "model/FirmwareClass.h"
 #include "support/MessageLoop.h"
 #include "support/Recorder.h"
 

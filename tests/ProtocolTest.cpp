@@ -27,11 +27,13 @@ constexpr std::uint16_t pedalId = 0x003c;
 
 TEST(Protocol, BuildsTheRequestsInShortAndLongForm)
 {
-    EXPECT_EQ(toBytes(framed(request(pedalId, probe, false))), (Bytes{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00, 0xf7}));
+    EXPECT_EQ(toBytes(framed(request(pedalId, probe, false))),
+              (Bytes{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00, 0xf7}));
     EXPECT_EQ(toBytes(framed(request(pedalId, probe, true))),
               (Bytes{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00, 0x00, 0x66, 0x77, 0xf7}));
     EXPECT_EQ(toBytes(framed({})), (Bytes{0xf0, 0xf7}));
-    EXPECT_EQ(toBytes(request(pedalId, svnNumberRequest, false)), (Bytes{0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03}));
+    EXPECT_EQ(toBytes(request(pedalId, svnNumberRequest, false)),
+              (Bytes{0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03}));
     EXPECT_EQ(toBytes(request(pedalId, svnNumberRequest, true)),
               (Bytes{0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03, 0x00, 0x66, 0x77}));
     EXPECT_EQ(toBytes(request(pedalId, finish, false)), (Bytes{0x00, 0x5c, 0x47, 0x00, 0x3c, 0x55}));
@@ -66,19 +68,21 @@ TEST_P(ProtocolClassify, AcceptsOnlyThePedalsHeaderAndReadsTheCommand)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ProtocolClassify,
-    testing::Values(ClassifyCase{"ProbeAnswer", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01}, Incoming::probeAnswer},
-                    ClassifyCase{"ProbeAnswerWithData", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0x7f}, Incoming::probeAnswer},
-                    ClassifyCase{"EraseDone", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x53}, Incoming::eraseDone},
-                    ClassifyCase{"PackageAck", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x54, 0x01}, Incoming::packageAck},
-                    ClassifyCase{"SvnReply", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0x40, 0x52, 0x04, 0x00, 0x00},
-                                 Incoming::reply},
-                    ClassifyCase{"ReplyWithProbeCommandByte", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00}, Incoming::reply},
-                    ClassifyCase{"OtherModel", {0x00, 0x5c, 0x47, 0x00, 0x3d, 0x01}, Incoming::dropped},
-                    ClassifyCase{"OtherDevice", {0x00, 0x5c, 0x47, 0x01, 0x3c, 0x01}, Incoming::dropped},
-                    ClassifyCase{"OtherMaker", {0x00, 0x20, 0x29, 0x00, 0x3c, 0x01}, Incoming::dropped},
-                    ClassifyCase{"HeaderWithoutCommand", {0x00, 0x5c, 0x47, 0x00, 0x3c}, Incoming::dropped},
-                    ClassifyCase{"CutOffHeader", {0x00, 0x5c}, Incoming::dropped},
-                    ClassifyCase{"Empty", {}, Incoming::dropped}),
+    testing::Values(
+        ClassifyCase{"ProbeAnswer", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01}, Incoming::probeAnswer},
+        ClassifyCase{
+            "ProbeAnswerWithData", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0x7f}, Incoming::probeAnswer},
+        ClassifyCase{"EraseDone", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x53}, Incoming::eraseDone},
+        ClassifyCase{"PackageAck", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x54, 0x01}, Incoming::packageAck},
+        ClassifyCase{
+            "SvnReply", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0x40, 0x52, 0x04, 0x00, 0x00}, Incoming::reply},
+        ClassifyCase{"ReplyWithProbeCommandByte", {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x00}, Incoming::reply},
+        ClassifyCase{"OtherModel", {0x00, 0x5c, 0x47, 0x00, 0x3d, 0x01}, Incoming::dropped},
+        ClassifyCase{"OtherDevice", {0x00, 0x5c, 0x47, 0x01, 0x3c, 0x01}, Incoming::dropped},
+        ClassifyCase{"OtherMaker", {0x00, 0x20, 0x29, 0x00, 0x3c, 0x01}, Incoming::dropped},
+        ClassifyCase{"HeaderWithoutCommand", {0x00, 0x5c, 0x47, 0x00, 0x3c}, Incoming::dropped},
+        ClassifyCase{"CutOffHeader", {0x00, 0x5c}, Incoming::dropped},
+        ClassifyCase{"Empty", {}, Incoming::dropped}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Protocol, NegativeSizeCountsAsNoData)
@@ -132,14 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TextWithoutZeroRunsToTheEnd", reply({0x00, 0x41, 0x42}), false, juce::String("AB")},
         DecodeCase{"ImageNumber", reply({0x00, 0x01, 0x30, 0x02, 0x10}), true, juce::String("268578817")},
         DecodeCase{"NegativeNumber", reply({0x78, 0x7f, 0x7f, 0x7f, 0x7f}), true, juce::String("-1")},
-        DecodeCase{"ExtraBytesIgnoredInNumber", reply({0x40, 0x52, 0x04, 0x00, 0x00, 0x55}), true, juce::String("1234")},
+        DecodeCase{"ExtraBytesIgnoredInNumber", reply({0x40, 0x52, 0x04, 0x00, 0x00, 0x55}), true,
+                   juce::String("1234")},
         DecodeCase{"SecondGroupCarriesItsOwnHead",
                    reply({0x00, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x40, 0x42}), false,
                    juce::String("AAAAAAA") + juce::String::charToString(0xc2)},
         // Two replies collected together: the second one's header is unpacked as data.
         DecodeCase{"TwoRepliesConcatenated",
-                   concatenated(reply({0x40, 0x52, 0x04, 0x00, 0x00}), reply({0x40, 0x52, 0x04, 0x00, 0x00})), true,
-                   juce::String("1234")},
+                   concatenated(reply({0x40, 0x52, 0x04, 0x00, 0x00}), reply({0x40, 0x52, 0x04, 0x00, 0x00})),
+                   true, juce::String("1234")},
         DecodeCase{"HeaderAndCommandOnlyAsText", replyHeader, false, juce::String()},
         DecodeCase{"HeaderAndCommandOnlyAsNumber", replyHeader, true, std::nullopt},
         DecodeCase{"ThreeBytesAreNoNumber", reply({0x00, 0x01, 0x02, 0x03}), true, std::nullopt},

@@ -30,7 +30,10 @@ private:
 class LatePoster final : public message::Listener
 {
 public:
-    LatePoster(message::Listener& targetToUse, bool& destroyedFlag) : target(targetToUse), destroyed(destroyedFlag) {}
+    LatePoster(message::Listener& targetToUse, bool& destroyedFlag)
+        : target(targetToUse), destroyed(destroyedFlag)
+    {
+    }
     void handle(BaseMessage&) override { target.post(new TrackedText(destroyed)); }
 
 private:

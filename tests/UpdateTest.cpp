@@ -27,7 +27,8 @@ enum class Mode
     manual,
 };
 
-pedal::HeadlessUpdater::Options optionsFor(Mode mode, const std::function<void(pedal::PedalRig::Options&)>& faults = {})
+pedal::HeadlessUpdater::Options optionsFor(Mode mode,
+                                           const std::function<void(pedal::PedalRig::Options&)>& faults = {})
 {
     pedal::HeadlessUpdater::Options options;
     options.automatic = mode == Mode::automatic;
@@ -56,7 +57,8 @@ TEST_P(WholeUpdate, WritesEveryPackageInOrderAndSucceeds)
 
     EXPECT_TRUE(update.succeeded());
     EXPECT_EQ(update.updater.controller().getResult(), 0);
-    EXPECT_EQ(update.imageMessagesAtPedal(), update.imageMessages()) << "539 packages, byte for byte, in order";
+    EXPECT_EQ(update.imageMessagesAtPedal(), update.imageMessages())
+        << "539 packages, byte for byte, in order";
     EXPECT_EQ(update.updater.pedal().installedSvnNumber(), 268578817);
 
     // Status 2 on every pass of the erase wait, then status 3, then the verdict.
@@ -86,8 +88,9 @@ TEST_P(WholeUpdate, SendsDataPackagesAtTheModesPace)
     UpdateRun update(optionsFor(GetParam()));
     ASSERT_TRUE(update.run());
 
-    const auto pace = timing::Pause::scaled(GetParam() == Mode::automatic ? downloader::Downloader::automaticPaceMs
-                                                                          : downloader::Downloader::manualPaceMs);
+    const auto pace =
+        timing::Pause::scaled(GetParam() == Mode::automatic ? downloader::Downloader::automaticPaceMs
+                                                            : downloader::Downloader::manualPaceMs);
     const auto times = update.imageMessageTimesMs();
     ASSERT_EQ(times.size(), 539u);
     EXPECT_GE(times[1] - times[0], timing::Pause::scaled(downloader::Downloader::erasePassMs) * 40);
@@ -138,14 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
             FaultCase{"NeverComesBack", [](auto& rig) { rig.pedal.comesBack = false; }, false, 0},
             FaultCase{"NoSvnReply", [](auto& rig) { rig.pedal.answersSvnRequests = false; }, false, 5},
             // The transfer's reading, then the five second readings it left over.
-            FaultCase{"WrongSvnEveryTime", [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::always; },
-                      false, 6},
+            FaultCase{"WrongSvnEveryTime",
+                      [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::always; }, false, 6},
             FaultCase{"DroppedPackage", [](auto& rig) { rig.pedal.dropsPackage = 200; }, false, 6},
             FaultCase{"PortsVanishMidway", [](auto& rig) { rig.pedal.vanishesAfterPackage = 300; }, false, 0},
-            FaultCase{"ComesBackAtThe30thAttempt", [](auto& rig) { rig.pedal.answersProbeFromAttempt = 30; }, true, 1},
+            FaultCase{"ComesBackAtThe30thAttempt", [](auto& rig) { rig.pedal.answersProbeFromAttempt = 30; },
+                      true, 1},
             FaultCase{"WrongSvnOnceThenRight",
                       [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::firstTime; }, true, 2},
-            FaultCase{"ForeignTrafficThroughout", [](auto& rig) { rig.pedal.sendsForeignTraffic = true; }, true, 1},
+            FaultCase{"ForeignTrafficThroughout", [](auto& rig) { rig.pedal.sendsForeignTraffic = true; },
+                      true, 1},
             FaultCase{"SilentTwinPortPair", [](auto& rig) { rig.silentTwin = true; }, true, 1})),
     [](const auto& info) {
         return modeName({std::get<0>(info.param), info.index}) + std::get<1>(info.param).name;
@@ -165,7 +170,8 @@ TEST_P(WholeUpdate, FailedReconnectionReportsProgressPastTheEnd)
 
 TEST_P(WholeUpdate, WrongNumberOnceAsksThePedalOnceMore)
 {
-    UpdateRun update(optionsFor(GetParam(), [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::firstTime; }));
+    UpdateRun update(
+        optionsFor(GetParam(), [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::firstTime; }));
     ASSERT_TRUE(update.run());
 
     int secondReadings = 0;
@@ -181,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, WholeUpdate, testing::Values(Mode::automatic, Mo
 namespace
 {
 
-pedal::HeadlessUpdater::Options acknowledged(const std::function<void(pedal::PedalRig::Options&)>& faults = {})
+pedal::HeadlessUpdater::Options
+acknowledged(const std::function<void(pedal::PedalRig::Options&)>& faults = {})
 {
     auto options = optionsFor(Mode::automatic, faults);
     options.acknowledgements = true;
@@ -211,7 +218,8 @@ TEST(AcknowledgedUpdate, MissingAcknowledgementFailsAndLeavesTheThreadIdle)
     ASSERT_TRUE(update.run());
 
     EXPECT_TRUE(update.failed());
-    EXPECT_EQ(update.imageMessagesAtPedal().size(), 11u) << "nothing is sent after the missing acknowledgement";
+    EXPECT_EQ(update.imageMessagesAtPedal().size(), 11u)
+        << "nothing is sent after the missing acknowledgement";
     EXPECT_EQ(update.updater.downloader().getState(), downloader::Downloader::Idle);
     EXPECT_TRUE(update.updater.downloader().isThreadRunning());
 }
@@ -258,7 +266,8 @@ TEST_P(StoppingTheTransfer, DestroyingTheDownloaderStopsItsThreadPromptly)
     UpdateRun update(options);
     update.updater.start();
     auto& downloader = update.updater.downloader();
-    ASSERT_TRUE(MessageLoop::runUntil([&] { return downloader.getState() == GetParam().state && downloader.isThreadRunning(); }, 60000));
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&] { return downloader.getState() == GetParam().state && downloader.isThreadRunning(); }, 60000));
 
     pace.reset();
     const timing::Pause::ScopedSpeedUp slow(0.001);
@@ -271,15 +280,16 @@ TEST_P(StoppingTheTransfer, DestroyingTheDownloaderStopsItsThreadPromptly)
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStep, StoppingTheTransfer,
-    testing::Values(StopCase{"WaitErase", downloader::Downloader::WaitErase, false, {}},
-                    StopCase{"SendPackage", downloader::Downloader::SendPackage, false, {}},
-                    StopCase{"Reconnect", downloader::Downloader::Reconnect, false,
-                             [](auto& rig) { rig.pedal.comesBack = false; }},
-                    StopCase{"CheckSvn", downloader::Downloader::CheckSvn, false,
-                             [](auto& rig) { rig.pedal.answersSvnRequests = false; }},
-                    StopCase{"WaitAck", downloader::Downloader::WaitAck, true, {}},
-                    StopCase{"SendFinish", downloader::Downloader::SendFinish, true, {}},
-                    StopCase{"Idle", downloader::Downloader::Idle, true, [](auto& rig) { rig.pedal.dropsPackage = 5; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryStep, StoppingTheTransfer,
+                         testing::Values(StopCase{"WaitErase", downloader::Downloader::WaitErase, false, {}},
+                                         StopCase{
+                                             "SendPackage", downloader::Downloader::SendPackage, false, {}},
+                                         StopCase{"Reconnect", downloader::Downloader::Reconnect, false,
+                                                  [](auto& rig) { rig.pedal.comesBack = false; }},
+                                         StopCase{"CheckSvn", downloader::Downloader::CheckSvn, false,
+                                                  [](auto& rig) { rig.pedal.answersSvnRequests = false; }},
+                                         StopCase{"WaitAck", downloader::Downloader::WaitAck, true, {}},
+                                         StopCase{"SendFinish", downloader::Downloader::SendFinish, true, {}},
+                                         StopCase{"Idle", downloader::Downloader::Idle, true,
+                                                  [](auto& rig) { rig.pedal.dropsPackage = 5; }}),
+                         [](const auto& info) { return std::string(info.param.name); });

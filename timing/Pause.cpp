@@ -48,7 +48,8 @@ bool Pause::wait(const juce::WaitableEvent& event, int milliseconds)
     if (thread == nullptr)
         return event.wait(scaled(milliseconds));
 
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(scaled(milliseconds));
+    const auto deadline =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(scaled(milliseconds));
 
     for (;;)
     {
@@ -56,7 +57,8 @@ bool Pause::wait(const juce::WaitableEvent& event, int milliseconds)
             return false;
 
         const auto now = juce::Time::getMillisecondCounter();
-        const auto slice = std::min<juce::int64>(exitCheckIntervalMs, static_cast<juce::int64>(deadline) - now);
+        const auto slice =
+            std::min<juce::int64>(exitCheckIntervalMs, static_cast<juce::int64>(deadline) - now);
 
         if (event.wait(static_cast<int>(std::max<juce::int64>(0, slice))))
             return true;
@@ -66,9 +68,7 @@ bool Pause::wait(const juce::WaitableEvent& event, int milliseconds)
     }
 }
 
-Pause::ScopedSpeedUp::ScopedSpeedUp(double factor) : previous(speedUp.exchange(factor))
-{
-}
+Pause::ScopedSpeedUp::ScopedSpeedUp(double factor) : previous(speedUp.exchange(factor)) {}
 
 Pause::ScopedSpeedUp::~ScopedSpeedUp()
 {

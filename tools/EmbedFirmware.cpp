@@ -93,7 +93,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "firmware image %s: cannot be read\n", argv[1]);
         return 1;
     }
-    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
 
     if (const auto fault = findFault(image))
     {

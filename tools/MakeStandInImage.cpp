@@ -60,8 +60,8 @@ void appendMessage(std::vector<std::uint8_t>& image, std::vector<std::uint8_t> b
     image.push_back(endOfExclusive);
 }
 
-std::vector<std::uint8_t> body(std::uint8_t command, std::initializer_list<std::uint8_t> prefix, int payloadBytes,
-                               Payload& payload)
+std::vector<std::uint8_t> body(std::uint8_t command, std::initializer_list<std::uint8_t> prefix,
+                               int payloadBytes, Payload& payload)
 {
     std::vector<std::uint8_t> bytes{command};
     bytes.insert(bytes.end(), prefix);

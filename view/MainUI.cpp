@@ -11,8 +11,8 @@ const juce::Colour background{0xff0e222c};
 }
 
 MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
-    : ViewInterface(controllerToPostTo),
-      juce::DocumentWindow("Firmware Updater", background, juce::DocumentWindow::closeButton, true),
+    : ViewInterface(controllerToPostTo), juce::DocumentWindow("Firmware Updater", background,
+                                                              juce::DocumentWindow::closeButton, true),
       panel(std::make_unique<Updater>(controllerToPostTo))
 {
     setResizable(true, false);

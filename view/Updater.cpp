@@ -26,7 +26,8 @@ Updater::Updater(controller::ControllerIF* controllerToPostTo) : ViewInterface(c
     }
 
     progressLabel.attachToComponent(&progressBar, false);
-    for (auto* child : std::initializer_list<juce::Component*>{&titleLabel, &progressBar, &deviceLabel, &statusLabel})
+    for (auto* child :
+         std::initializer_list<juce::Component*>{&titleLabel, &progressBar, &deviceLabel, &statusLabel})
         addAndMakeVisible(*child);
 
     deviceLabel.setText(devicePrefix, juce::dontSendNotification);
@@ -41,7 +42,8 @@ void Updater::resized()
     helpButton.setBounds(w - margin - buttonWidth, 2, buttonWidth, rowHeight);
     deviceLabel.setBounds(margin, titleLabel.getBottom(), w - 2 * margin, rowHeight);
     statusLabel.setBounds(margin, deviceLabel.getBottom(), w - 2 * margin, rowHeight);
-    updateButton.setBounds(w - margin - buttonWidth, statusLabel.getBottom() + buttonGap, buttonWidth, rowHeight);
+    updateButton.setBounds(w - margin - buttonWidth, statusLabel.getBottom() + buttonGap, buttonWidth,
+                           rowHeight);
     progressBar.setBounds(margin, updateButton.getY(), w - 2 * margin - buttonWidth, rowHeight);
 }
 
@@ -93,7 +95,8 @@ void Updater::handle(message::BaseMessage& message)
         const auto& name = static_cast<const message::DeviceFound&>(message).deviceName;
         deviceLabel.setText(devicePrefix + name, juce::dontSendNotification);
         if (!name.containsIgnoreCase("boot"))
-            statusLabel.setText(juce::String(statusPrefix) + "Device is not in boot mode", juce::dontSendNotification);
+            statusLabel.setText(juce::String(statusPrefix) + "Device is not in boot mode",
+                                juce::dontSendNotification);
         break;
     }
 

@@ -25,7 +25,8 @@ public:
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo("fuzz", "in")}; }
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo("fuzz", "out")}; }
 
-    std::unique_ptr<midi::InputPort> openInput(const juce::String&, juce::MidiInputCallback* callbackToUse) override
+    std::unique_ptr<midi::InputPort> openInput(const juce::String&,
+                                               juce::MidiInputCallback* callbackToUse) override
     {
         callback = callbackToUse;
         struct Input final : midi::InputPort
@@ -71,7 +72,7 @@ midi::Midi& openLink()
     const timing::Pause::ScopedSpeedUp fast(1e6);
     static midi::Midi link(false, std::make_unique<FuzzPorts>());
     static const bool opened = link.openDevice(pedalId);
-    (void) opened;
+    (void)opened;
     return link;
 }
 
@@ -88,16 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     juce::Array<std::uint8_t> reply;
     // No polls: the fake answers on the sending thread, so the reply is there or never comes.
-    if (link.sendAndReceive(midi::protocol::request(pedalId, midi::protocol::svnNumberRequest, false), reply, 0))
+    if (link.sendAndReceive(midi::protocol::request(pedalId, midi::protocol::svnNumberRequest, false), reply,
+                            0))
     {
-        (void) midi::protocol::decodeSvnNumber(reply, true);
-        (void) midi::protocol::decodeSvnNumber(reply, false);
+        (void)midi::protocol::decodeSvnNumber(reply, true);
+        (void)midi::protocol::decodeSvnNumber(reply, false);
     }
     link.pollEraseDone();
 
     const juce::Array<std::uint8_t> raw(data, currentSize);
-    (void) midi::protocol::classify(data, currentSize, pedalId);
-    (void) midi::protocol::decodeSvnNumber(raw, true);
-    (void) midi::protocol::decodeSvnNumber(raw, false);
+    (void)midi::protocol::classify(data, currentSize, pedalId);
+    (void)midi::protocol::decodeSvnNumber(raw, true);
+    (void)midi::protocol::decodeSvnNumber(raw, false);
     return 0;
 }

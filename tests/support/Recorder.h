@@ -19,18 +19,17 @@ struct Delivery
 
     std::int32_t type() const { return static_cast<const message::BaseMessage&>(*message).type; }
 
-    template <class Message>
-    const Message& as() const
-    {
-        return static_cast<const Message&>(*message);
-    }
+    template <class Message> const Message& as() const { return static_cast<const Message&>(*message); }
 };
 
 /** Deliveries of all the recorders of a test, in the order they were handled. */
 class DeliveryLog
 {
 public:
-    void add(const juce::String& recipient, message::BaseMessage& message) { deliveries.push_back({recipient, &message}); }
+    void add(const juce::String& recipient, message::BaseMessage& message)
+    {
+        deliveries.push_back({recipient, &message});
+    }
 
     const std::vector<Delivery>& all() const { return deliveries; }
     std::size_t size() const { return deliveries.size(); }
@@ -52,8 +51,7 @@ private:
     A component of the bus that records what it is handed and does nothing else: stands
     in for the controller, the model, the view or the downloader.
 */
-template <class Interface>
-class Recorder final : public Interface
+template <class Interface> class Recorder final : public Interface
 {
 public:
     template <class... InterfaceArgs>

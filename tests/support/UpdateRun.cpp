@@ -32,7 +32,8 @@ bool UpdateRun::run(int timeoutMs)
     {
         // The panel's update button, clicked once the controller has enabled it.
         const bool enabled = MessageLoop::runUntil(
-            [&] {
+            [&]
+            {
                 for (const auto& delivery : log.all())
                     if (delivery.type() == message::Code::updateButtonEnable)
                         return true;
