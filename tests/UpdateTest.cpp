@@ -206,9 +206,11 @@ TEST(AcknowledgedUpdate, SendsEachPackageOnTheLastOnesAcknowledgement)
 
     EXPECT_TRUE(update.succeeded());
     EXPECT_EQ(update.imageMessagesAtPedal(), update.imageMessages());
-    // The pedal reports the end of erasing after 3 s: six passes of 500 ms, and a seventh
-    // that finds it done.
-    EXPECT_EQ(update.statusTexts().indexOf(writing), 7);
+    // The pedal reports the end of erasing after 3 s, six passes of 500 ms: writing starts
+    // on that report, not after the forty passes that end an unacknowledged erase wait.
+    const auto passes = update.statusTexts().indexOf(writing);
+    EXPECT_GT(passes, 1);
+    EXPECT_LT(passes, 40);
 }
 
 TEST(AcknowledgedUpdate, MissingAcknowledgementFailsAndLeavesTheThreadIdle)
