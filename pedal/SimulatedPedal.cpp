@@ -1,5 +1,6 @@
 #include "pedal/SimulatedPedal.h"
 
+#include "midi/SysExProtocol.h"
 #include "timing/Pause.h"
 
 #include <algorithm>
@@ -17,14 +18,9 @@ constexpr int commandOffset = 6; // in the whole message, F0 included
 constexpr int blockFlagOffset = 7;
 constexpr std::uint8_t lastBlock = 0x01;
 
-constexpr std::uint8_t probe = 0x00;
-constexpr std::uint8_t probeAnswer = 0x01;
-constexpr std::uint8_t svnNumberRequest = 0x03;
+namespace protocol = midi::protocol;
+// The command of the pedal's SVN number reply: any but those with a meaning of their own.
 constexpr std::uint8_t svnNumberReply = 0x04;
-constexpr std::uint8_t erase = 0x51;
-constexpr std::uint8_t firmwareData = 0x52;
-constexpr std::uint8_t eraseDone = 0x53;
-constexpr std::uint8_t packageAck = 0x54;
 
 // Where the stand-in image carries its SVN number: five 7-bit groups, least significant
 // first, at the start of the first data message's payload.
@@ -152,16 +148,16 @@ void SimulatedPedal::receive(const juce::MidiMessage& message, double timeStampM
 
     switch (bytes[commandOffset])
     {
-    case probe:
+    case protocol::probe:
         onProbe();
         break;
-    case erase:
+    case protocol::erase:
         onErase(bytes);
         break;
-    case firmwareData:
+    case protocol::firmwareData:
         onData(bytes);
         break;
-    case svnNumberRequest:
+    case protocol::svnNumberRequest:
         onSvnRequest();
         break;
     default: // the finish request, and anything else, needs no answer
@@ -180,7 +176,7 @@ void SimulatedPedal::onProbe()
     const auto modelId =
         settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
     ports.send(sysEx({startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8),
-                      modelId, probeAnswer, endOfExclusive}));
+                      modelId, protocol::probeAnswer, endOfExclusive}));
 }
 
 void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
@@ -194,7 +190,7 @@ void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
     tell("erasing its flash");
 
     if (settings.acknowledges)
-        later(settings.eraseMs, [this] { answer(eraseDone); });
+        later(settings.eraseMs, [this] { answer(protocol::eraseDone); });
 }
 
 void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
@@ -208,7 +204,7 @@ void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
 
     flash.push_back(message);
     if (settings.acknowledges)
-        answer(packageAck);
+        answer(protocol::packageAck);
     if (index % reportEveryBlocks == 0)
         tell("received " + juce::String(index) + " data blocks");
 
@@ -286,8 +282,8 @@ void SimulatedPedal::sendForeignTraffic()
     for (const auto& message : {
              sysEx({0xf0, 0x7e, 0x7f, 0x06, 0x02, 0xf7}),             // universal identity reply
              sysEx({0xf0, 0x00, 0x20, 0x29, 0x02, 0x0c, 0x01, 0xf7}), // another maker
-             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, probeAnswer, 0xf7}), // another model
-             sysEx({0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, eraseDone, 0xf7}),   // another device
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, protocol::probeAnswer, 0xf7}), // another model
+             sysEx({0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, protocol::eraseDone, 0xf7}),   // another device
              sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, modelId, 0xf7}),                 // no command
              sysEx({0xf0, 0x00, 0x5c, 0xf7}),                                          // cut-off header
              sysEx({0xf0, 0xf7}),                                                      // empty

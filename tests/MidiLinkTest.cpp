@@ -3,6 +3,7 @@
 #include "model/FirmwareClass.h"
 #include "pedal/SimulatedPedal.h"
 #include "pedal/VirtualMidi.h"
+#include "support/ScriptedPorts.h"
 #include "timing/Pause.h"
 
 #include <gtest/gtest.h>
@@ -277,80 +278,47 @@ TEST_F(MidiLinkTest, CloseLetsGoOfThePorts)
 namespace
 {
 
+const Bytes probeAnswer{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7};
+const Bytes reply{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0xf7};
+
 /**
-    Ports with one pair whose far end answers a probe at once, and anything else with a
-    reply after a set delay: at once on the sending thread, or later from a thread of its
-    own. Delays are in real time.
+    A far end that answers the probe at once, and anything else with a reply after a set
+    delay in real time: at once on the sending thread, or later from a thread of its own.
 */
-class EchoPorts final : public midi::Ports
+class DelayedReplier
 {
 public:
-    explicit EchoPorts(int replyDelayMsToUse) : replyDelayMs(replyDelayMsToUse) {}
-    ~EchoPorts() override { waitForReplier(); }
+    explicit DelayedReplier(int replyDelayMsToUse) : replyDelayMs(replyDelayMsToUse) {}
+    ~DelayedReplier() { waitForReply(); }
 
-    void waitForReplier()
+    std::unique_ptr<testing_support::ScriptedPorts> ports()
+    {
+        return std::make_unique<testing_support::ScriptedPorts>(
+            "echo", [this](auto& far, const auto& message) { answer(far, message); }, [this] { waitForReply(); });
+    }
+
+private:
+    void answer(testing_support::ScriptedPorts& far, const juce::MidiMessage& message)
+    {
+        if (message.getRawData()[6] == midi::protocol::probe)
+            return far.deliver(probeAnswer);
+
+        if (replyDelayMs == 0)
+            return far.deliver(reply);
+
+        replier = std::thread([&far, delay = replyDelayMs] {
+            juce::Thread::sleep(delay);
+            far.deliver(reply);
+        });
+    }
+
+    void waitForReply()
     {
         if (replier.joinable())
             replier.join();
     }
 
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo("echo", "in")}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo("echo", "out")}; }
-
-    std::unique_ptr<midi::InputPort> openInput(const juce::String&,
-                                               juce::MidiInputCallback* callbackToUse) override
-    {
-        callback = callbackToUse;
-        // Like a real input port, it delivers nothing more once it is gone.
-        struct Input final : midi::InputPort
-        {
-            explicit Input(EchoPorts& portsToUse) : ports(portsToUse) {}
-            ~Input() override { ports.waitForReplier(); }
-            void start() override {}
-            void stop() override {}
-            juce::String getName() const override { return "echo"; }
-            EchoPorts& ports;
-        };
-        return std::make_unique<Input>(*this);
-    }
-
-    std::unique_ptr<midi::OutputPort> openOutput(const juce::String&) override
-    {
-        struct Output final : midi::OutputPort
-        {
-            explicit Output(EchoPorts& portsToUse) : ports(portsToUse) {}
-            void sendMessageNow(const juce::MidiMessage& message) override { ports.answer(message); }
-            EchoPorts& ports;
-        };
-        return std::make_unique<Output>(*this);
-    }
-
-    static inline const Bytes reply{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0xf7};
-
-private:
-    void deliver(const Bytes& message)
-    {
-        callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(message.data(), (int)message.size()));
-    }
-
-    void answer(const juce::MidiMessage& message)
-    {
-        if (message.getRawData()[6] == midi::protocol::probe)
-            return deliver({0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7});
-
-        if (replyDelayMs == 0)
-            return deliver(reply);
-
-        replier = std::thread(
-            [this]
-            {
-                juce::Thread::sleep(replyDelayMs);
-                deliver(reply);
-            });
-    }
-
     const int replyDelayMs;
-    juce::MidiInputCallback* callback = nullptr;
     std::thread replier;
 };
 
@@ -372,7 +340,8 @@ class SendAndReceiveTiming : public testing::TestWithParam<ReplyTimingCase>
 // the 20th poll, so 20 polls catch it and 19 do not.
 TEST_P(SendAndReceiveTiming, ChecksOnceRightAwayThenOncePerPoll)
 {
-    midi::Midi link(false, std::make_unique<EchoPorts>(GetParam().replyDelayMs));
+    DelayedReplier farEnd(GetParam().replyDelayMs);
+    midi::Midi link(false, farEnd.ports());
     ASSERT_TRUE(link.openDevice(pedalId));
     const timing::Pause::ScopedSpeedUp slow(0.1);
 

@@ -5,6 +5,7 @@
 // bytes directly. Any read out of bounds is a finding (built with AddressSanitizer).
 #include "midi/Midi.h"
 #include "midi/SysExProtocol.h"
+#include "support/ScriptedPorts.h"
 #include "timing/Pause.h"
 
 #include <cstddef>
@@ -18,59 +19,25 @@ constexpr std::uint16_t pedalId = 0x003c;
 const std::uint8_t* currentInput = nullptr;
 int currentSize = 0;
 
-/** One port pair whose far end answers the probe, and anything else with the current input. */
-class FuzzPorts final : public midi::Ports
+/** The far end answers the probe, and anything else with the current input. */
+void answer(testing_support::ScriptedPorts& far, const juce::MidiMessage&)
 {
-public:
-    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo("fuzz", "in")}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo("fuzz", "out")}; }
-
-    std::unique_ptr<midi::InputPort> openInput(const juce::String&,
-                                               juce::MidiInputCallback* callbackToUse) override
+    if (currentInput == nullptr)
     {
-        callback = callbackToUse;
-        struct Input final : midi::InputPort
-        {
-            void start() override {}
-            void stop() override {}
-            juce::String getName() const override { return "fuzz"; }
-        };
-        return std::make_unique<Input>();
+        const std::uint8_t probeAnswer[] = {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7};
+        far.deliver(probeAnswer, sizeof(probeAnswer));
     }
-
-    std::unique_ptr<midi::OutputPort> openOutput(const juce::String&) override
+    else
     {
-        struct Output final : midi::OutputPort
-        {
-            explicit Output(FuzzPorts& portsToUse) : ports(portsToUse) {}
-            void sendMessageNow(const juce::MidiMessage&) override { ports.answer(); }
-            FuzzPorts& ports;
-        };
-        return std::make_unique<Output>(*this);
+        far.deliver(currentInput, currentSize);
     }
-
-private:
-    void answer()
-    {
-        if (currentInput == nullptr)
-        {
-            const std::uint8_t probeAnswer[] = {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7};
-            callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(probeAnswer, sizeof(probeAnswer)));
-        }
-        else
-        {
-            callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(currentInput, currentSize));
-        }
-    }
-
-    juce::MidiInputCallback* callback = nullptr;
-};
+}
 
 midi::Midi& openLink()
 {
     // The probe wait is a real pause; the fuzzer need not sit through it.
     const timing::Pause::ScopedSpeedUp fast(1e6);
-    static midi::Midi link(false, std::make_unique<FuzzPorts>());
+    static midi::Midi link(false, std::make_unique<testing_support::ScriptedPorts>("fuzz", answer));
     static const bool opened = link.openDevice(pedalId);
     (void)opened;
     return link;
