@@ -273,9 +273,10 @@ TEST_P(StoppingTheTransfer, DestroyingTheDownloaderStopsItsThreadPromptly)
 
     pace.reset();
     const timing::Pause::ScopedSpeedUp slow(0.001);
-    // The pause under way when the pace changed (a few milliseconds) runs out; the next
-    // one is long.
-    juce::Thread::sleep(50);
+    // The pause under way when the pace changed is at most 60 ms long (the acknowledgement
+    // wait at this speed); once it has run out, the thread is in a long one. Should the
+    // thread not get there in time, destroying it is fast anyway: no false failure.
+    juce::Thread::sleep(100);
 
     const auto started = juce::Time::getMillisecondCounter();
     update.updater.destroyDownloader();
