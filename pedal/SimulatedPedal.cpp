@@ -282,11 +282,13 @@ void SimulatedPedal::sendForeignTraffic()
     for (const auto& message : {
              sysEx({0xf0, 0x7e, 0x7f, 0x06, 0x02, 0xf7}),             // universal identity reply
              sysEx({0xf0, 0x00, 0x20, 0x29, 0x02, 0x0c, 0x01, 0xf7}), // another maker
-             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, protocol::probeAnswer, 0xf7}), // another model
-             sysEx({0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, protocol::eraseDone, 0xf7}),   // another device
-             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, modelId, 0xf7}),                 // no command
-             sysEx({0xf0, 0x00, 0x5c, 0xf7}),                                          // cut-off header
-             sysEx({0xf0, 0xf7}),                                                      // empty
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, otherModel, protocol::probeAnswer,
+                    0xf7}), // another model
+             sysEx(
+                 {0xf0, 0x00, 0x5c, 0x47, otherDevice, modelId, protocol::eraseDone, 0xf7}), // another device
+             sysEx({0xf0, 0x00, 0x5c, 0x47, deviceId, modelId, 0xf7}),                       // no command
+             sysEx({0xf0, 0x00, 0x5c, 0xf7}),                                                // cut-off header
+             sysEx({0xf0, 0xf7}),                                                            // empty
              juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)),
              juce::MidiMessage::noteOff(1, 60),
              juce::MidiMessage::midiClock(),

@@ -294,7 +294,8 @@ public:
     std::unique_ptr<testing_support::ScriptedPorts> ports()
     {
         return std::make_unique<testing_support::ScriptedPorts>(
-            "echo", [this](auto& far, const auto& message) { answer(far, message); }, [this] { waitForReply(); });
+            "echo", [this](auto& far, const auto& message) { answer(far, message); },
+            [this] { waitForReply(); });
     }
 
 private:
@@ -306,10 +307,12 @@ private:
         if (replyDelayMs == 0)
             return far.deliver(reply);
 
-        replier = std::thread([&far, delay = replyDelayMs] {
-            juce::Thread::sleep(delay);
-            far.deliver(reply);
-        });
+        replier = std::thread(
+            [&far, delay = replyDelayMs]
+            {
+                juce::Thread::sleep(delay);
+                far.deliver(reply);
+            });
     }
 
     void waitForReply()

@@ -19,8 +19,10 @@ class ScriptedPorts final : public midi::Ports
 public:
     using Responder = std::function<void(ScriptedPorts&, const juce::MidiMessage&)>;
 
-    ScriptedPorts(juce::String portName, Responder respondToUse, std::function<void()> onInputClosedToUse = {})
-        : name(std::move(portName)), respond(std::move(respondToUse)), onInputClosed(std::move(onInputClosedToUse))
+    ScriptedPorts(juce::String portName, Responder respondToUse,
+                  std::function<void()> onInputClosedToUse = {})
+        : name(std::move(portName)), respond(std::move(respondToUse)),
+          onInputClosed(std::move(onInputClosedToUse))
     {
     }
 
@@ -30,12 +32,16 @@ public:
         callback->handleIncomingMidiMessage(nullptr, juce::MidiMessage(bytes, size));
     }
 
-    void deliver(const std::vector<std::uint8_t>& bytes) { deliver(bytes.data(), static_cast<int>(bytes.size())); }
+    void deliver(const std::vector<std::uint8_t>& bytes)
+    {
+        deliver(bytes.data(), static_cast<int>(bytes.size()));
+    }
 
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo(name, "in")}; }
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo(name, "out")}; }
 
-    std::unique_ptr<midi::InputPort> openInput(const juce::String&, juce::MidiInputCallback* callbackToUse) override
+    std::unique_ptr<midi::InputPort> openInput(const juce::String&,
+                                               juce::MidiInputCallback* callbackToUse) override
     {
         callback = callbackToUse;
         return std::make_unique<Input>(*this);
