@@ -100,12 +100,18 @@ void Downloader::readSvnNumberAgain()
     }
 }
 
+juce::Array<std::uint8_t> Downloader::requestToPedal(midi::protocol::Command command, bool longForm)
+{
+    // Addressed to the pedal the link holds, not to the id this downloader was last given.
+    const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
+    return midi::protocol::request(id, command, longForm);
+}
+
 bool Downloader::querySvnNumber()
 {
-    const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
     juce::Array<std::uint8_t> reply;
-    if (!midi->sendAndReceive(midi::protocol::request(id, midi::protocol::svnNumberRequest, withSuffix),
-                              reply, replyPolls))
+    if (!midi->sendAndReceive(requestToPedal(midi::protocol::svnNumberRequest, withSuffix), reply,
+                              replyPolls))
         return false;
 
     // A reply that holds no SVN number counts as no reply, so that the attempts go on.
@@ -119,10 +125,8 @@ bool Downloader::querySvnNumber()
 
 void Downloader::sendFinish()
 {
-    const auto id = static_cast<std::uint16_t>((midi->getDeviceId() << 8) | midi->getModelId());
     juce::Array<std::uint8_t> ignoredReply;
-    midi->sendAndReceive(midi::protocol::request(id, midi::protocol::finish, false), ignoredReply,
-                         replyPolls);
+    midi->sendAndReceive(requestToPedal(midi::protocol::finish, false), ignoredReply, replyPolls);
 }
 
 void Downloader::run()

@@ -2,6 +2,7 @@
 
 #include "messages/Interfaces.h"
 #include "midi/MidiIf.h"
+#include "midi/SysExProtocol.h"
 
 #include <juce_core/juce_core.h>
 
@@ -74,6 +75,7 @@ public:
     static constexpr int idleRecheckMs = 10;
 
 private:
+    juce::Array<std::uint8_t> requestToPedal(midi::protocol::Command command, bool longForm);
     bool querySvnNumber();
     void sendFinish();
     void readSvnNumberAgain();
