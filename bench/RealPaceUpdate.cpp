@@ -11,6 +11,7 @@
 // Exits with 1 when the update did not succeed.
 #include "downloader/Downloader.h"
 #include "messages/Messages.h"
+#include "midi/SysExProtocol.h"
 #include "pedal/HeadlessUpdater.h"
 #include "support/TestApplication.h"
 
@@ -27,9 +28,6 @@ namespace
 
 constexpr int dataPackages = 538;
 constexpr double reconnectionMs = 2.0 * downloader::Downloader::reconnectPauseMs;
-constexpr std::uint8_t commandOffset = 6;
-constexpr std::uint8_t eraseCommand = 0x51;
-constexpr std::uint8_t dataCommand = 0x52;
 
 /** Remembers only whether the controller reported success. */
 class VerdictView final : public view::ViewInterface
@@ -83,10 +81,9 @@ int main()
     }
 
     std::vector<double> times;
-    for (const auto& received : updater.pedal().received())
-        if (received.bytes.size() > commandOffset &&
-            (received.bytes[commandOffset] == eraseCommand || received.bytes[commandOffset] == dataCommand))
-            times.push_back(received.timeStampMs);
+    for (const auto& received :
+         updater.pedal().receivedWithCommand({midi::protocol::erase, midi::protocol::firmwareData}))
+        times.push_back(received.timeStampMs);
 
     const double pace = downloader::Downloader::automaticPaceMs;
     const double floorMs = downloader::Downloader::erasePasses * downloader::Downloader::erasePassMs +

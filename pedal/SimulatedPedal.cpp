@@ -13,7 +13,6 @@ namespace
 {
 constexpr std::uint8_t startOfExclusive = 0xf0;
 constexpr std::uint8_t endOfExclusive = 0xf7;
-constexpr std::uint8_t manufacturerId[] = {0x00, 0x5c, 0x47};
 constexpr int commandOffset = 6; // in the whole message, F0 included
 constexpr int blockFlagOffset = 7;
 constexpr std::uint8_t lastBlock = 0x01;
@@ -29,24 +28,11 @@ constexpr int svnGroups = 5;
 
 constexpr int reportEveryBlocks = 100;
 
-std::vector<std::vector<std::uint8_t>> splitMessages(const std::uint8_t* image, int size)
-{
-    std::vector<std::vector<std::uint8_t>> messages;
-    std::vector<std::uint8_t> current;
-    for (int i = 0; i < size; ++i)
-    {
-        current.push_back(image[i]);
-        if (image[i] == endOfExclusive)
-            messages.push_back(std::exchange(current, {}));
-    }
-    return messages;
-}
-
 /** The 7-bit packing of the pedal's replies: a head byte carrying the top bits of up to
     seven following bytes. */
-std::vector<std::uint8_t> pack7Bit(const std::vector<std::uint8_t>& bytes)
+juce::Array<std::uint8_t> pack7Bit(const std::vector<std::uint8_t>& bytes)
 {
-    std::vector<std::uint8_t> packed;
+    juce::Array<std::uint8_t> packed;
     for (std::size_t group = 0; group < bytes.size(); group += 7)
     {
         const auto count = std::min<std::size_t>(7, bytes.size() - group);
@@ -54,9 +40,9 @@ std::vector<std::uint8_t> pack7Bit(const std::vector<std::uint8_t>& bytes)
         for (std::size_t i = 0; i < count; ++i)
             if (bytes[group + i] & 0x80)
                 head |= static_cast<std::uint8_t>(1 << (6 - i));
-        packed.push_back(head);
+        packed.add(head);
         for (std::size_t i = 0; i < count; ++i)
-            packed.push_back(bytes[group + i] & 0x7f);
+            packed.add(bytes[group + i] & 0x7f);
     }
     return packed;
 }
@@ -76,7 +62,7 @@ SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* refer
 SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* referenceImage, int referenceSize,
                                Settings settingsToUse)
     : ports(portsToUse), settings(std::move(settingsToUse)),
-      reference(splitMessages(referenceImage, referenceSize)), installedSvn(settings.previousSvnNumber),
+      reference(splitIntoMessages(referenceImage, referenceSize)), installedSvn(settings.previousSvnNumber),
       laterThread([this] { runLaterActions(); })
 {
     const std::lock_guard<std::mutex> guard(lock);
@@ -118,6 +104,34 @@ int SimulatedPedal::restarts() const
     return restartCount;
 }
 
+std::vector<SimulatedPedal::Received>
+SimulatedPedal::receivedWithCommand(std::initializer_list<std::uint8_t> commands) const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    std::vector<Received> matching;
+    for (const auto& message : log)
+    {
+        const auto& bytes = message.bytes;
+        if (bytes.size() > static_cast<std::size_t>(commandOffset) && bytes[0] == startOfExclusive &&
+            std::find(commands.begin(), commands.end(), bytes[commandOffset]) != commands.end())
+            matching.push_back(message);
+    }
+    return matching;
+}
+
+std::vector<std::vector<std::uint8_t>> SimulatedPedal::splitIntoMessages(const std::uint8_t* image, int size)
+{
+    std::vector<std::vector<std::uint8_t>> messages;
+    std::vector<std::uint8_t> current;
+    for (int i = 0; i < size; ++i)
+    {
+        current.push_back(image[i]);
+        if (image[i] == endOfExclusive)
+            messages.push_back(std::exchange(current, {}));
+    }
+    return messages;
+}
+
 int SimulatedPedal::svnNumberCarriedBy(const std::vector<std::uint8_t>& firstDataMessage)
 {
     if (firstDataMessage.size() < static_cast<std::size_t>(svnOffset + svnGroups))
@@ -136,11 +150,7 @@ void SimulatedPedal::receive(const juce::MidiMessage& message, double timeStampM
     std::vector<std::uint8_t> bytes(raw, raw + message.getRawDataSize());
     log.push_back({bytes, timeStampMs});
 
-    const bool forThisPedal =
-        bytes.size() > static_cast<std::size_t>(commandOffset) && bytes[0] == startOfExclusive &&
-        std::equal(std::begin(manufacturerId), std::end(manufacturerId), bytes.begin() + 1) &&
-        bytes[4] == (settings.midiId >> 8) && bytes[5] == (settings.midiId & 0xff);
-    if (!forThisPedal)
+    if (!isForThisPedal(message))
         return;
 
     if (settings.sendsForeignTraffic)
@@ -175,8 +185,7 @@ void SimulatedPedal::onProbe()
 
     const auto modelId =
         settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
-    ports.send(sysEx({startOfExclusive, 0x00, 0x5c, 0x47, static_cast<std::uint8_t>(settings.midiId >> 8),
-                      modelId, protocol::probeAnswer, endOfExclusive}));
+    sendAs(static_cast<std::uint16_t>((settings.midiId & 0xff00) | modelId), protocol::probeAnswer, {});
 }
 
 void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
@@ -258,18 +267,24 @@ void SimulatedPedal::onSvnRequest()
                      static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}));
 }
 
-void SimulatedPedal::answer(std::uint8_t command, const std::vector<std::uint8_t>& data)
+bool SimulatedPedal::isForThisPedal(const juce::MidiMessage& message) const
 {
-    std::vector<std::uint8_t> message{startOfExclusive,
-                                      0x00,
-                                      0x5c,
-                                      0x47,
-                                      static_cast<std::uint8_t>(settings.midiId >> 8),
-                                      static_cast<std::uint8_t>(settings.midiId & 0xff),
-                                      command};
-    message.insert(message.end(), data.begin(), data.end());
-    message.push_back(endOfExclusive);
-    ports.send(juce::MidiMessage(message.data(), static_cast<int>(message.size())));
+    // The same acceptance rule as the updater's: the pedal's header and a command byte.
+    return message.isSysEx() && protocol::classify(message.getSysExData(), message.getSysExDataSize(),
+                                                   settings.midiId) != protocol::Incoming::dropped;
+}
+
+void SimulatedPedal::answer(std::uint8_t command, const juce::Array<std::uint8_t>& data)
+{
+    sendAs(settings.midiId, command, data);
+}
+
+void SimulatedPedal::sendAs(std::uint16_t midiId, std::uint8_t command, const juce::Array<std::uint8_t>& data)
+{
+    auto body = protocol::request(midiId, static_cast<protocol::Command>(command), false);
+    body.addArray(data);
+    const auto message = protocol::framed(body);
+    ports.send(juce::MidiMessage(message.begin(), message.size()));
 }
 
 void SimulatedPedal::sendForeignTraffic()

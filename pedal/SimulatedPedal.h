@@ -82,6 +82,8 @@ public:
 
     /** Every message received so far, in order. */
     std::vector<Received> received() const;
+    /** The pedal's own messages received so far whose command is one of `commands`, in order. */
+    std::vector<Received> receivedWithCommand(std::initializer_list<std::uint8_t> commands) const;
     /** The image messages (erase and data) received since the last erase, in order. */
     std::vector<std::vector<std::uint8_t>> flashed() const;
     /** The SVN number of the firmware it runs now. */
@@ -92,6 +94,9 @@ public:
     /** The number a complete transfer of `image` installs, read where the image carries it. */
     static int svnNumberCarriedBy(const std::vector<std::uint8_t>& firstDataMessage);
 
+    /** An image cut into its messages, each through its F7. */
+    static std::vector<std::vector<std::uint8_t>> splitIntoMessages(const std::uint8_t* image, int size);
+
 private:
     void receive(const juce::MidiMessage& message, double timeStampMs) override;
     void onProbe();
@@ -99,7 +104,9 @@ private:
     void onData(const std::vector<std::uint8_t>& message);
     void onSvnRequest();
     void restart();
-    void answer(std::uint8_t command, const std::vector<std::uint8_t>& data = {});
+    void answer(std::uint8_t command, const juce::Array<std::uint8_t>& data = {});
+    void sendAs(std::uint16_t midiId, std::uint8_t command, const juce::Array<std::uint8_t>& data);
+    bool isForThisPedal(const juce::MidiMessage& message) const;
     void sendForeignTraffic();
     void later(int milliseconds, std::function<void()> action);
     void tell(const juce::String& what) const;

@@ -1,6 +1,7 @@
 #include "support/UpdateRun.h"
 
 #include "controller/Controller.h"
+#include "midi/SysExProtocol.h"
 #include "support/MessageLoop.h"
 
 namespace testing_support
@@ -8,14 +9,9 @@ namespace testing_support
 
 namespace
 {
-constexpr std::uint8_t commandOffset = 6;
-constexpr std::uint8_t eraseCommand = 0x51;
-constexpr std::uint8_t dataCommand = 0x52;
-constexpr std::uint8_t svnRequestCommand = 0x03;
-
-bool isCommand(const std::vector<std::uint8_t>& message, std::uint8_t command)
+std::vector<pedal::SimulatedPedal::Received> imageMessagesReceived(const pedal::SimulatedPedal& pedal)
 {
-    return message.size() > commandOffset && message[0] == 0xf0 && message[commandOffset] == command;
+    return pedal.receivedWithCommand({midi::protocol::erase, midi::protocol::firmwareData});
 }
 } // namespace
 
@@ -71,40 +67,28 @@ std::vector<double> UpdateRun::progressValues() const
 std::vector<std::vector<std::uint8_t>> UpdateRun::imageMessagesAtPedal() const
 {
     std::vector<std::vector<std::uint8_t>> messages;
-    for (const auto& received : updater.pedal().received())
-        if (isCommand(received.bytes, eraseCommand) || isCommand(received.bytes, dataCommand))
-            messages.push_back(received.bytes);
+    for (const auto& received : imageMessagesReceived(updater.pedal()))
+        messages.push_back(received.bytes);
     return messages;
 }
 
 std::vector<double> UpdateRun::imageMessageTimesMs() const
 {
     std::vector<double> times;
-    for (const auto& received : updater.pedal().received())
-        if (isCommand(received.bytes, eraseCommand) || isCommand(received.bytes, dataCommand))
-            times.push_back(received.timeStampMs);
+    for (const auto& received : imageMessagesReceived(updater.pedal()))
+        times.push_back(received.timeStampMs);
     return times;
 }
 
 int UpdateRun::svnRequestsAtPedal() const
 {
-    int requests = 0;
-    for (const auto& received : updater.pedal().received())
-        requests += isCommand(received.bytes, svnRequestCommand) ? 1 : 0;
-    return requests;
+    return static_cast<int>(updater.pedal().receivedWithCommand({midi::protocol::svnNumberRequest}).size());
 }
 
 std::vector<std::vector<std::uint8_t>> UpdateRun::imageMessages() const
 {
-    std::vector<std::vector<std::uint8_t>> messages(1);
-    const auto* image = updater.firmware().getData();
-    for (int i = 0; i < updater.firmware().getSize(); ++i)
-    {
-        messages.back().push_back(image[i]);
-        if (image[i] == 0xf7 && i + 1 < updater.firmware().getSize())
-            messages.emplace_back();
-    }
-    return messages;
+    return pedal::SimulatedPedal::splitIntoMessages(updater.firmware().getData(),
+                                                    updater.firmware().getSize());
 }
 
 bool UpdateRun::succeeded() const
