@@ -2,8 +2,18 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace pedal
 {
+
+/** A message as a device received it. */
+struct Received
+{
+    std::vector<std::uint8_t> bytes;
+    double timeStampMs; // when the host sent it
+};
 
 /** What a device does with the messages the host sends to its port pair. */
 class Receiver

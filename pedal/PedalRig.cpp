@@ -5,22 +5,19 @@
 namespace pedal
 {
 
-/** A device that takes everything and answers nothing. */
-class PedalRig::Silence final : public Receiver
-{
-public:
-    void receive(const juce::MidiMessage&, double) override {}
-};
-
 PedalRig::PedalRig() : PedalRig(Options()) {}
 
-PedalRig::PedalRig(Options options) : host(virtualMidi.hostPorts()), silence(std::make_unique<Silence>())
+PedalRig::PedalRig(Options options) : host(virtualMidi.hostPorts())
 {
-    if (options.silentTwin)
+    const auto addSilent = [this](const juce::String& name)
     {
-        twinPorts = virtualMidi.addDevice();
-        twinPorts->present(options.pedal.bootName, *silence);
-    }
+        silentPorts.push_back(virtualMidi.addDevice());
+        silentPorts.back()->present(name, silence);
+    };
+    for (int device = 1; device <= options.otherDevices; ++device)
+        addSilent("Other MIDI device " + juce::String(device));
+    if (options.silentTwin)
+        addSilent(options.pedal.bootName);
 
     pedalPorts = virtualMidi.addDevice();
     simulatedPedal = std::make_unique<SimulatedPedal>(

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "midi/Ports.h"
+#include "pedal/SilentDevice.h"
 #include "pedal/SimulatedPedal.h"
 #include "pedal/VirtualMidi.h"
 
 #include <memory>
+#include <vector>
 
 namespace pedal
 {
@@ -24,6 +26,9 @@ public:
         SimulatedPedal::Settings pedal;
         /** Another port pair of the pedal's boot name, listed first, that never answers. */
         bool silentTwin = false;
+        /** Port pairs of other names, listed first, that never answer: what a desktop has
+            besides the pedal (the system's MIDI through port, other equipment). */
+        int otherDevices = 0;
     };
 
     PedalRig();
@@ -31,6 +36,8 @@ public:
     ~PedalRig() override;
 
     SimulatedPedal& pedal() { return *simulatedPedal; }
+    /** Everything the silent devices (the twin and the other devices) were sent. */
+    const SilentDevice& silentDevices() const { return silence; }
     VirtualMidi& system() { return virtualMidi; }
 
     juce::Array<juce::MidiDeviceInfo> getInputs() override;
@@ -40,12 +47,10 @@ public:
     std::unique_ptr<midi::OutputPort> openOutput(const juce::String& identifier) override;
 
 private:
-    class Silence;
-
     VirtualMidi virtualMidi;
     std::unique_ptr<midi::Ports> host;
-    std::unique_ptr<Silence> silence;
-    std::unique_ptr<PedalPorts> twinPorts;
+    SilentDevice silence;
+    std::vector<std::unique_ptr<PedalPorts>> silentPorts;
     std::unique_ptr<PedalPorts> pedalPorts;
     std::unique_ptr<SimulatedPedal> simulatedPedal;
 };

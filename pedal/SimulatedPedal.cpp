@@ -242,13 +242,18 @@ void SimulatedPedal::restart()
     ++restartCount;
     ports.withdraw();
 
-    if (settings.comesBack)
-        later(settings.restartMs,
-              [this]
-              {
-                  ports.present(settings.firmwareName, *this);
-                  tell("back as \"" + settings.firmwareName + "\"");
-              });
+    if (!settings.comesBack)
+        return;
+
+    auto comeBack = [this]
+    {
+        ports.present(settings.firmwareName, *this);
+        tell("back as \"" + settings.firmwareName + "\"");
+    };
+    if (settings.restartMs > 0)
+        later(settings.restartMs, comeBack);
+    else
+        comeBack();
 }
 
 void SimulatedPedal::onSvnRequest()

@@ -50,7 +50,7 @@ public:
         /** Acknowledgement mode: 0x53 once erased, 0x54 after every later package. */
         bool acknowledges = false;
         int eraseMs = 3000;  // acknowledgement mode: erasing takes this long
-        int restartMs = 500; // after the last block, until the ports are back
+        int restartMs = 500; // after the last block, until the ports are back; 0: at once
 
         // Faults.
         bool answersProbes = true;
@@ -67,11 +67,7 @@ public:
         std::function<void(const juce::String&)> report;
     };
 
-    struct Received
-    {
-        std::vector<std::uint8_t> bytes;
-        double timeStampMs;
-    };
+    using Received = pedal::Received;
 
     /** Powers up in boot mode, presenting its ports. `referenceImage` is the image a
         complete transfer must deliver; it must outlive the pedal. */

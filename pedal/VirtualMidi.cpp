@@ -108,6 +108,7 @@ VirtualMidi::~VirtualMidi()
         stopping = true;
     }
     queueChanged.notify_all();
+    deliveredChanged.notify_all();
     deliverer.join();
 }
 
@@ -125,6 +126,14 @@ std::unique_ptr<midi::Ports> VirtualMidi::hostPorts()
 
 std::vector<juce::String> VirtualMidi::hostEvents() const
 {
+    std::vector<juce::String> names;
+    for (const auto& event : timedHostEvents())
+        names.push_back(event.what);
+    return names;
+}
+
+std::vector<VirtualMidi::HostEvent> VirtualMidi::timedHostEvents() const
+{
     const std::lock_guard<std::mutex> lock(stateLock);
     return events;
 }
@@ -132,7 +141,13 @@ std::vector<juce::String> VirtualMidi::hostEvents() const
 void VirtualMidi::note(const char* what, const char* direction, int slot, int generation)
 {
     const std::lock_guard<std::mutex> lock(stateLock);
-    events.push_back(juce::String(what) + " " + identifier(direction, slot, generation));
+    noteLocked(what, direction, slot, generation);
+}
+
+void VirtualMidi::noteLocked(const char* what, const char* direction, int slot, int generation)
+{
+    events.push_back({juce::String(what) + " " + identifier(direction, slot, generation),
+                      juce::Time::getMillisecondCounterHiRes()});
 }
 
 juce::String VirtualMidi::identifier(const char* direction, int slot, int generation)
@@ -199,6 +214,7 @@ void VirtualMidi::sendToHost(int slot, const juce::MidiMessage& message)
     {
         const std::lock_guard<std::mutex> lock(queueLock);
         queue.push_back({slot, generation, message});
+        ++queued;
     }
     queueChanged.notify_one();
 }
@@ -216,12 +232,20 @@ void VirtualMidi::sendToDevice(int slot, int generation, const juce::MidiMessage
     }
     if (receiver != nullptr)
         receiver->receive(message, sentAt);
+    awaitDeliveries();
+}
+
+void VirtualMidi::awaitDeliveries()
+{
+    std::unique_lock<std::mutex> lock(queueLock);
+    const auto target = queued;
+    deliveredChanged.wait(lock, [&] { return stopping || delivered >= target; });
 }
 
 int VirtualMidi::openInput(int slot, int generation, juce::MidiInputCallback* callback)
 {
     const std::lock_guard<std::mutex> lock(stateLock);
-    events.push_back("open " + identifier(inputDirection, slot, generation));
+    noteLocked("open", inputDirection, slot, generation);
     inputs.push_back(std::make_unique<OpenInput>(OpenInput{slot, generation, callback}));
     return static_cast<int>(inputs.size()) - 1;
 }
@@ -232,8 +256,7 @@ void VirtualMidi::setStarted(int input, bool started)
         const std::lock_guard<std::mutex> lock(stateLock);
         auto& entry = *inputs[static_cast<std::size_t>(input)];
         entry.started = started;
-        events.push_back((started ? "start " : "stop ") +
-                         identifier(inputDirection, entry.slot, entry.generation));
+        noteLocked(started ? "start" : "stop", inputDirection, entry.slot, entry.generation);
     }
     // Waits out a delivery that may be running, so that none runs after stop() returns.
     const std::lock_guard<std::mutex> barrier(deliveryLock);
@@ -244,7 +267,7 @@ void VirtualMidi::closeInput(int input)
     {
         const std::lock_guard<std::mutex> lock(stateLock);
         auto& entry = inputs[static_cast<std::size_t>(input)];
-        events.push_back("close " + identifier(inputDirection, entry->slot, entry->generation));
+        noteLocked("close", inputDirection, entry->slot, entry->generation);
         entry.reset();
     }
     const std::lock_guard<std::mutex> barrier(deliveryLock);
@@ -275,6 +298,12 @@ void VirtualMidi::deliverLoop()
         }
         for (auto* callback : callbacks)
             callback->handleIncomingMidiMessage(nullptr, pending.message);
+
+        {
+            const std::lock_guard<std::mutex> lock(queueLock);
+            ++delivered;
+        }
+        deliveredChanged.notify_all();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "pedal/PedalPorts.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -20,8 +21,12 @@ namespace pedal
 
     Like an operating system's MIDI driver, it delivers a device's messages to the host's
     started input ports on a thread of its own. A message the host sends reaches the
-    device at once, on the sending thread, stamped with the time it was sent. Once an
-    input port has been stopped or destroyed, no delivery to it is running or will run.
+    device at once, on the sending thread, stamped with the time it was sent; whatever
+    the device answers at once has been delivered (on the delivery thread) before the
+    send returns. Tests run the program on sped-up time, where a window for an answer can
+    shrink to a few milliseconds; this way an answer never misses it just because the
+    delivery thread was scheduled late on a busy machine. Once an input port has been
+    stopped or destroyed, no delivery to it is running or will run.
 */
 class VirtualMidi
 {
@@ -41,6 +46,16 @@ public:
         Identifiers are "in" or "out", the device's slot and the generation of its ports.
     */
     std::vector<juce::String> hostEvents() const;
+
+    struct HostEvent
+    {
+        juce::String what; // as in hostEvents()
+        double timeMs;     // juce::Time::getMillisecondCounterHiRes when it happened
+    };
+
+    /** The same events with the time each happened, for comparing with when the pedal
+        received what the host sent. */
+    std::vector<HostEvent> timedHostEvents() const;
 
 private:
     friend class VirtualPair;
@@ -80,21 +95,26 @@ private:
     void withdraw(int slot);
     void sendToHost(int slot, const juce::MidiMessage& message);
     void sendToDevice(int slot, int generation, const juce::MidiMessage& message);
+    void awaitDeliveries();
     int openInput(int slot, int generation, juce::MidiInputCallback* callback);
     void setStarted(int input, bool started);
     void closeInput(int input);
     void note(const char* what, const char* direction, int slot, int generation);
+    void noteLocked(const char* what, const char* direction, int slot, int generation);
     void deliverLoop();
 
     mutable std::mutex stateLock; // slots, open inputs and the host's events
     std::vector<Slot> slots;
-    std::vector<juce::String> events;
+    std::vector<HostEvent> events;
     std::vector<std::unique_ptr<OpenInput>> inputs; // indexed by input handle; null once closed
 
     std::mutex deliveryLock; // held while a message is handed to the host
     std::mutex queueLock;
     std::condition_variable queueChanged;
+    std::condition_variable deliveredChanged;
     std::deque<Pending> queue;
+    std::uint64_t queued = 0;    // messages ever queued for the host
+    std::uint64_t delivered = 0; // of those, handed to the host's inputs (or dropped)
     bool stopping = false;
     std::thread deliverer;
 };
