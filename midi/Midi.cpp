@@ -3,6 +3,8 @@
 #include "midi/SysExProtocol.h"
 #include "timing/Pause.h"
 
+#include <algorithm>
+
 namespace midi
 {
 
@@ -30,6 +32,7 @@ bool Midi::isOpen() const
 
 bool Midi::openDevice(std::uint16_t midiIdToOpen)
 {
+    const juce::ScopedLock lock(portLock);
     probeAnswered = false;
     midiId = midiIdToOpen;
 
@@ -41,6 +44,9 @@ bool Midi::openDevice(std::uint16_t midiIdToOpen)
             if (inputInfo.name == outputInfo.name && tryPair(inputInfo, outputInfo))
                 return true;
 
+    // Nothing answered: the pair held before (a pedal that has since vanished) must not
+    // stay open, or sends would go on reporting success to a stale port.
+    closeDevice();
     return false;
 }
 
@@ -78,6 +84,7 @@ bool Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDevice
 
 void Midi::closeDevice()
 {
+    const juce::ScopedLock lock(portLock);
     deviceName.clear();
     input.reset();
     output.reset();
@@ -86,25 +93,33 @@ void Midi::closeDevice()
 
 void Midi::getDeviceName(juce::String& name)
 {
+    const juce::ScopedLock lock(portLock);
     name = deviceName;
 }
 
 bool Midi::sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,
                           int polls)
 {
-    if (!isOpen())
-        return false;
-
-    replyReceived = false;
     {
+        const juce::ScopedLock lock(portLock);
+        if (!isOpen())
+            return false;
+    }
+
+    {
+        // Flag and buffer change together: a reply arriving now either lands before the
+        // clear and is dropped whole, or after it and is kept whole.
         const juce::ScopedLock lock(replyLock);
         replyBuffer.clear();
+        replyReceived = false;
     }
 
     sendSysEx(request);
 
+    // A negative count means no polls at all, never an endless wait.
+    const auto pollsToMake = std::max(0, polls);
     for (int poll = 0; !replyReceived; ++poll)
-        if (poll == polls || !timing::Pause::sleep(replyPollMs))
+        if (poll == pollsToMake || !timing::Pause::sleep(replyPollMs))
             return false;
 
     const juce::ScopedLock lock(replyLock);
@@ -114,6 +129,7 @@ bool Midi::sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<
 
 bool Midi::sendSysEx(const juce::Array<std::uint8_t>& message)
 {
+    const juce::ScopedLock lock(portLock);
     if (!isOpen())
         return false;
 
@@ -169,10 +185,8 @@ void Midi::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& 
 
     case protocol::Incoming::reply:
     {
-        {
-            const juce::ScopedLock lock(replyLock);
-            replyBuffer.addArray(data, size);
-        }
+        const juce::ScopedLock lock(replyLock);
+        replyBuffer.addArray(data, size);
         replyReceived = true;
         break;
     }

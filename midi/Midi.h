@@ -18,9 +18,11 @@ namespace midi
     it turns them into a flag, two events and a reply buffer for whoever is waiting.
 
     Threads: openDevice and getDeviceName run on the message thread; the transfer thread
-    uses the rest; handleIncomingMidiMessage runs on the MIDI input thread. The flags are
-    atomics and the reply buffer has a lock of its own, so the input thread never races
-    the waiting side: a reply's bytes are in the buffer before its flag is set.
+    uses the rest; handleIncomingMidiMessage runs on the MIDI input thread. The ports are
+    replaced only under the port lock, and every use of them takes it too, so no thread
+    sends through a port that another one is closing. The flags are atomics; the reply
+    flag changes only together with the reply buffer, under the buffer's lock, so a set
+    flag always comes with whole replies.
 */
 class Midi final : public juce::MidiInputCallback, public MidiIf
 {
@@ -57,7 +59,8 @@ private:
     std::atomic<std::uint16_t> midiId{0};
     std::atomic<bool> probeAnswered{false};
     std::atomic<bool> replyReceived{false};
-    juce::CriticalSection replyLock;
+    juce::CriticalSection replyLock; // the reply buffer and its flag
+    juce::CriticalSection portLock;  // the ports and the device name
     juce::Array<std::uint8_t> replyBuffer;
     juce::String deviceName;
     std::unique_ptr<InputPort> input;

@@ -18,14 +18,16 @@ public:
     virtual ~MidiIf() = default;
 
     /** Finds the pedal with this MIDI id by probing every equal-named port pair and keeps
-        the first that answers open. Blocks 300 ms for every pair it tries. */
+        the first that answers open; when none answers, the link ends up closed. Blocks
+        300 ms for every pair it tries. */
     virtual bool openDevice(std::uint16_t midiId) = 0;
     /** Lets go of the ports; harmless when nothing is open. */
     virtual void closeDevice() = 0;
     /** The name of the pedal's input port after a successful openDevice, else empty. */
     virtual void getDeviceName(juce::String& name) = 0;
-    /** Sends `request` and waits for a reply, checking every 10 ms at most `polls` times.
-        On success `reply` holds every reply received since sending. */
+    /** Sends `request` and waits for a reply, checking every 10 ms at most `polls` times
+        (none when `polls` is 0 or negative). On success `reply` holds every reply received
+        since sending. */
     virtual bool sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,
                                 int polls) = 0;
     /** Sends one message: unchanged when it starts with F0, else framed by F0 and F7. */

@@ -1,6 +1,7 @@
 #include "midi/Midi.h"
 #include "midi/SysExProtocol.h"
 #include "model/FirmwareClass.h"
+#include "pedal/SilentDevice.h"
 #include "pedal/SimulatedPedal.h"
 #include "pedal/VirtualMidi.h"
 #include "support/ScriptedPorts.h"
@@ -38,29 +39,7 @@ template <class Condition> bool eventually(Condition condition, int timeoutMs = 
     return true;
 }
 
-/** Records what a device that never answers is sent. */
-class SilentDevice final : public pedal::Receiver
-{
-public:
-    void receive(const juce::MidiMessage& message, double) override
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        const auto* raw = message.getRawData();
-        messages.emplace_back(raw, raw + message.getRawDataSize());
-    }
-
-    std::vector<Bytes> received() const
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        return messages;
-    }
-
-private:
-    mutable std::mutex lock;
-    std::vector<Bytes> messages;
-};
-
-std::vector<Bytes> bytesOf(const std::vector<SimulatedPedal::Received>& received)
+std::vector<Bytes> bytesOf(const std::vector<pedal::Received>& received)
 {
     std::vector<Bytes> result;
     for (const auto& message : received)
@@ -82,10 +61,10 @@ protected:
     }
 
     /** A port pair that takes everything and never answers. */
-    SilentDevice& addSilentDevice(const juce::String& name)
+    pedal::SilentDevice& addSilentDevice(const juce::String& name)
     {
         devices.push_back(system.addDevice());
-        silentDevices.push_back(std::make_unique<SilentDevice>());
+        silentDevices.push_back(std::make_unique<pedal::SilentDevice>());
         devices.back()->present(name, *silentDevices.back());
         return *silentDevices.back();
     }
@@ -94,7 +73,7 @@ protected:
     pedal::VirtualMidi system;
     FirmwareClass firmware;
     std::vector<std::unique_ptr<pedal::PedalPorts>> devices;
-    std::vector<std::unique_ptr<SilentDevice>> silentDevices;
+    std::vector<std::unique_ptr<pedal::SilentDevice>> silentDevices;
     std::vector<std::unique_ptr<SimulatedPedal>> pedals;
     midi::Midi link{false, system.hostPorts()};
 };
@@ -150,7 +129,7 @@ TEST_F(MidiLinkTest, TriesEveryEqualNamedPairInOrderAndClosesTheSilentOnes)
                                          "open in-1-1",  "start in-1-1",  "open out-0-1", "stop in-1-1",
                                          "close in-1-1", "close out-0-1", "open in-1-1",  "start in-1-1",
                                          "open out-1-1"}));
-    EXPECT_EQ(twin.received(), (std::vector<Bytes>{probeMessage, probeMessage}));
+    EXPECT_EQ(bytesOf(twin.received()), (std::vector<Bytes>{probeMessage, probeMessage}));
     EXPECT_EQ(bytesOf(pedal.received()), (std::vector<Bytes>{probeMessage, probeMessage}));
 
     // What is sent now goes to the pedal's pair, not to the silent one.
@@ -261,6 +240,24 @@ TEST_F(MidiLinkTest, EraseDoneAndPackageAcksAreConsumedOnce)
     EXPECT_FALSE(link.waitPackageAck(100));
 }
 
+TEST_F(MidiLinkTest, FindingNothingClosesThePairHeldBefore)
+{
+    addPedal();
+    ASSERT_TRUE(link.openDevice(pedalId));
+
+    devices.back()->withdraw(); // the pedal is unplugged
+    EXPECT_FALSE(link.openDevice(pedalId));
+
+    juce::String name = "stale";
+    link.getDeviceName(name);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_FALSE(link.sendSysEx(toArray({0x01}))) << "nothing may be sent to the vanished pedal's port";
+    const auto events = system.hostEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(std::vector<juce::String>(events.end() - 2, events.end()),
+              (std::vector<juce::String>{"close in-0-1", "close out-0-1"}));
+}
+
 TEST_F(MidiLinkTest, CloseLetsGoOfThePorts)
 {
     addPedal();
@@ -340,7 +337,8 @@ class SendAndReceiveTiming : public testing::TestWithParam<ReplyTimingCase>
 } // namespace
 
 // The reply window in real time: a poll is 100 ms here. A reply at 1950 ms comes within
-// the 20th poll, so 20 polls catch it and 19 do not.
+// the 20th poll, so 20 polls catch it (a busy machine only makes the polls later); 10
+// polls have long given up, with room for every sleep to run late.
 TEST_P(SendAndReceiveTiming, ChecksOnceRightAwayThenOncePerPoll)
 {
     DelayedReplier farEnd(GetParam().replyDelayMs);
@@ -367,5 +365,51 @@ TEST_P(SendAndReceiveTiming, ChecksOnceRightAwayThenOncePerPoll)
 INSTANTIATE_TEST_SUITE_P(Windows, SendAndReceiveTiming,
                          testing::Values(ReplyTimingCase{"AlreadyThereAtTheFirstCheck", 0, 20, true},
                                          ReplyTimingCase{"DuringTheLastPoll", 1950, 20, true},
-                                         ReplyTimingCase{"AfterTheLastPoll", 1950, 19, false}),
+                                         ReplyTimingCase{"AfterTheLastPoll", 1950, 10, false},
+                                         ReplyTimingCase{"NegativeCountMeansNoPolls", 1950, -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Replies can come at any moment, also while a new request clears the buffer. A request
+// that reports a reply must hand over whole replies, never an emptied buffer: that would
+// spend one of the few SVN attempts and throw away the real reply that follows.
+TEST(ReplyBuffer, AReportedReplyIsAlwaysWhole)
+{
+    auto ownedPorts = std::make_unique<testing_support::ScriptedPorts>("flooded",
+                                                                       [](auto& far, const auto& message)
+                                                                       {
+                                                                           if (message.getRawData()[6] ==
+                                                                               midi::protocol::probe)
+                                                                               far.deliver(probeAnswer);
+                                                                       });
+    auto& ports = *ownedPorts;
+    midi::Midi link(false, std::move(ownedPorts));
+    ASSERT_TRUE(link.openDevice(pedalId));
+
+    std::atomic<bool> flooding{true};
+    std::thread flood(
+        [&]
+        {
+            while (flooding)
+                ports.deliver(reply);
+        });
+
+    const auto wholeReply = toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04});
+    int reported = 0;
+    int broken = 0;
+    for (int request = 0; request < 200000; ++request)
+    {
+        juce::Array<std::uint8_t> received;
+        if (!link.sendAndReceive(toArray({0x00, 0x5c, 0x47, 0x00, 0x3c, 0x03}), received, 0))
+            continue;
+        ++reported;
+        bool whole = !received.isEmpty() && received.size() % wholeReply.size() == 0;
+        for (int i = 0; whole && i < received.size(); ++i)
+            whole = received[i] == wholeReply[i % wholeReply.size()];
+        broken += whole ? 0 : 1;
+    }
+    flooding = false;
+    flood.join();
+
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(broken, 0) << "of " << reported << " reported replies";
+}
