@@ -74,6 +74,7 @@ void Downloader::handle(message::BaseMessage& message)
 
     case Code::openMidiDevice:
         deviceReopened = midi->openDevice(static_cast<const message::OpenMidiDevice&>(message).midiId);
+        reopenHandled.signal();
         break;
 
     default:
@@ -262,8 +263,9 @@ bool Downloader::reconnect()
     for (;;)
     {
         // Ports are opened on the message thread; this thread keeps off the link meanwhile.
+        reopenHandled.reset();
         post(new message::OpenMidiDevice(midiId));
-        if (!Pause::sleep(reconnectPauseMs))
+        if (!Pause::sleep(reconnectPauseMs) || !awaitReopen())
             return true;
 
         if (deviceReopened)
@@ -280,6 +282,17 @@ bool Downloader::reconnect()
         postStatus(message::UpdateStatus::failed);
         return progress >= 1.0;
     }
+}
+
+bool Downloader::awaitReopen()
+{
+    // With many port pairs to probe, opening takes longer than the pause: judging the
+    // attempt, or posting the next one, before the handler is done would let this thread
+    // use the link while the message thread is still replacing its ports.
+    while (!Pause::wait(reopenHandled, reconnectPauseMs))
+        if (threadShouldExit())
+            return false;
+    return true;
 }
 
 void Downloader::checkSvn()

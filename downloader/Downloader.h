@@ -22,7 +22,9 @@ namespace downloader
     waits out the erase, sends the data packages at a fixed pace (or, in acknowledgement
     mode, one per acknowledgement), has the pedal re-opened after its restart and reads its
     SVN number. It reports status and progress to the controller and decides only
-    failure, never success.
+    failure, never success. While the message thread re-opens the pedal, the transfer
+    thread waits for that to finish, however long it takes, before it looks at the
+    outcome or touches the link again.
 
     Every pause of the thread ends as soon as the thread is asked to exit, so destroying
     the downloader stops a transfer promptly in any step.
@@ -87,6 +89,7 @@ private:
     bool sendPackage();
     bool waitAck();
     bool reconnect();
+    bool awaitReopen();
     void checkSvn();
 
     bool countErasePass();
@@ -110,6 +113,8 @@ private:
     const bool withSuffix;
     const bool svnAsNumber;
     std::atomic<bool> deviceReopened{false};
+    // Signalled by the handler once its openDevice has returned.
+    juce::WaitableEvent reopenHandled;
 };
 
 } // namespace downloader

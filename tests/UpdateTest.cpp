@@ -1,12 +1,15 @@
 #include "controller/Controller.h"
 #include "downloader/Downloader.h"
+#include "midi/SysExProtocol.h"
 #include "support/MessageLoop.h"
 #include "support/UpdateRun.h"
 #include "timing/Pause.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 using pedal::SimulatedPedal;
 using testing_support::MessageLoop;
@@ -145,7 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
                       [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::always; }, false, 6},
             FaultCase{"DroppedPackage", [](auto& rig) { rig.pedal.dropsPackage = 200; }, false, 6},
             FaultCase{"PortsVanishMidway", [](auto& rig) { rig.pedal.vanishesAfterPackage = 300; }, false, 0},
-            FaultCase{"ComesBackAtThe30thAttempt", [](auto& rig) { rig.pedal.answersProbeFromAttempt = 30; },
+            // Back at once, so that every one of the 30 attempts reaches the pedal; with a
+            // delayed return a slow scheduler could let the first attempt miss it.
+            FaultCase{"ComesBackAtThe30thAttempt",
+                      [](auto& rig)
+                      {
+                          rig.pedal.answersProbeFromAttempt = 30;
+                          rig.pedal.restartMs = 0;
+                      },
                       true, 1},
             FaultCase{"WrongSvnOnceThenRight",
                       [](auto& rig) { rig.pedal.wrongSvn = SimulatedPedal::WrongSvn::firstTime; }, true, 2},
@@ -180,6 +190,35 @@ TEST_P(WholeUpdate, WrongNumberOnceAsksThePedalOnceMore)
     EXPECT_EQ(secondReadings, 0) << "the view never sees the controller's request";
     EXPECT_EQ(update.svnRequestsAtPedal(), 2);
     EXPECT_TRUE(update.succeeded());
+}
+
+// With two other devices and a silent twin of the pedal on the system, re-opening the
+// pedal probes four port pairs and outlasts the transfer thread's pause. The thread must
+// wait for it: once the pedal is asked for its number, nothing on the host may be opened
+// or closed any more, and no request may go to another device.
+TEST_P(WholeUpdate, LinkStaysPutOnceThePedalIsAskedForItsNumber)
+{
+    UpdateRun update(optionsFor(GetParam(),
+                                [](auto& rig)
+                                {
+                                    rig.silentTwin = true;
+                                    rig.otherDevices = 2;
+                                }));
+    ASSERT_TRUE(update.run());
+    EXPECT_TRUE(update.succeeded());
+
+    auto askedAtMs = std::numeric_limits<double>::max();
+    for (const auto& received : update.updater.silentDevices().received())
+        if (received.bytes.size() > 6 && received.bytes[6] == midi::protocol::svnNumberRequest)
+            askedAtMs = std::min(askedAtMs, received.timeStampMs);
+    EXPECT_EQ(askedAtMs, std::numeric_limits<double>::max()) << "an SVN request went to a silent device";
+    for (const auto& received :
+         update.updater.pedal().receivedWithCommand({midi::protocol::svnNumberRequest}))
+        askedAtMs = std::min(askedAtMs, received.timeStampMs);
+
+    ASSERT_LT(askedAtMs, std::numeric_limits<double>::max());
+    for (const auto& event : update.updater.system().timedHostEvents())
+        EXPECT_LT(event.timeMs, askedAtMs) << event.what << " after the first SVN request";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeUpdate, testing::Values(Mode::automatic, Mode::manual), modeName);
@@ -283,16 +322,18 @@ TEST_P(StoppingTheTransfer, DestroyingTheDownloaderStopsItsThreadPromptly)
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, StoppingTheTransfer,
-                         testing::Values(StopCase{"WaitErase", downloader::Downloader::WaitErase, false, {}},
-                                         StopCase{
-                                             "SendPackage", downloader::Downloader::SendPackage, false, {}},
-                                         StopCase{"Reconnect", downloader::Downloader::Reconnect, false,
-                                                  [](auto& rig) { rig.pedal.comesBack = false; }},
-                                         StopCase{"CheckSvn", downloader::Downloader::CheckSvn, false,
-                                                  [](auto& rig) { rig.pedal.answersSvnRequests = false; }},
-                                         StopCase{"WaitAck", downloader::Downloader::WaitAck, true, {}},
-                                         StopCase{"SendFinish", downloader::Downloader::SendFinish, true, {}},
-                                         StopCase{"Idle", downloader::Downloader::Idle, true,
-                                                  [](auto& rig) { rig.pedal.dropsPackage = 5; }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, StoppingTheTransfer,
+    testing::Values(StopCase{"WaitErase", downloader::Downloader::WaitErase, false, {}},
+                    StopCase{"SendPackage", downloader::Downloader::SendPackage, false, {}},
+                    StopCase{"Reconnect", downloader::Downloader::Reconnect, false,
+                             [](auto& rig) { rig.pedal.comesBack = false; }},
+                    StopCase{"CheckSvn", downloader::Downloader::CheckSvn, false,
+                             [](auto& rig) { rig.pedal.answersSvnRequests = false; }},
+                    // Acknowledgements arrive at once; a lost one keeps the thread waiting.
+                    StopCase{"WaitAck", downloader::Downloader::WaitAck, true,
+                             [](auto& rig) { rig.pedal.dropsPackage = 5; }},
+                    StopCase{"SendFinish", downloader::Downloader::SendFinish, true, {}},
+                    StopCase{"Idle", downloader::Downloader::Idle, true,
+                             [](auto& rig) { rig.pedal.dropsPackage = 5; }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,134 @@
+#include "downloader/Downloader.h"
+#include "midi/SysExProtocol.h"
+#include "support/MessageLoop.h"
+#include "support/Recorder.h"
+#include "timing/Pause.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+using testing_support::DeliveryLog;
+using testing_support::MessageLoop;
+using testing_support::Recorder;
+
+namespace
+{
+
+constexpr double testSpeedUp = 25.0;
+constexpr std::uint16_t pedalId = 0x003c;
+
+/**
+    A link whose openDevice takes a set time and always finds the pedal, and whose pedal
+    answers every SVN request at once. It records every call and notes any use of the
+    link that begins while an openDevice is still running.
+*/
+class SlowOpeningLink final : public midi::MidiIf
+{
+public:
+    explicit SlowOpeningLink(int openMsToUse) : openMs(openMsToUse) {}
+
+    bool openDevice(std::uint16_t) override
+    {
+        note("open", true);
+        timing::Pause::sleep(openMs);
+        const std::lock_guard<std::mutex> guard(lock);
+        opening = false;
+        return true;
+    }
+    void closeDevice() override { note("close"); }
+    void getDeviceName(juce::String& name) override { name = "KV48 boot"; }
+
+    bool sendAndReceive(const juce::Array<std::uint8_t>&, juce::Array<std::uint8_t>& reply, int) override
+    {
+        note("query");
+        // Header, reply command, and 1234 packed in 7-bit groups.
+        reply = {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0x40, 0x52, 0x04, 0x00, 0x00};
+        return true;
+    }
+    bool sendSysEx(const juce::Array<std::uint8_t>&) override
+    {
+        note("send");
+        return true;
+    }
+    bool pollEraseDone() override { return false; }
+    bool waitPackageAck(int) override { return false; }
+    std::uint8_t getDeviceId() override { return midi::protocol::deviceIdOf(pedalId); }
+    std::uint8_t getModelId() override { return midi::protocol::modelIdOf(pedalId); }
+
+    int calls(const char* what) const
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return static_cast<int>(std::count(log.begin(), log.end(), what));
+    }
+    juce::StringArray usesDuringOpen() const
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return overlapping;
+    }
+
+private:
+    void note(const char* what, bool startsOpening = false)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (opening)
+            overlapping.add(what);
+        opening = opening || startsOpening;
+        log.push_back(what);
+    }
+
+    const int openMs;
+    mutable std::mutex lock;
+    bool opening = false;
+    std::vector<juce::String> log;
+    juce::StringArray overlapping;
+};
+
+class ReopeningThePedal : public testing::TestWithParam<int>
+{
+protected:
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+};
+
+} // namespace
+
+// After the last package the transfer thread has the message thread open the pedal
+// again. With many port pairs to probe, opening outlasts the thread's pause: the thread
+// must wait for it rather than judge the attempt, try again, and send its SVN request
+// while the ports are being replaced.
+TEST_P(ReopeningThePedal, ThreadWaitsForTheOpenToFinishBeforeUsingTheLink)
+{
+    SlowOpeningLink link(GetParam());
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller(log, "controller");
+    downloader::Downloader downloader(&controller, &link, true, false, false, true);
+
+    downloader.post(new message::UpdateRequest());
+    downloader.post(new message::NextPackageResponse(0, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}));
+    downloader.post(new message::NextPackageResponse(1, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52, 0xf7}));
+    downloader.post(new message::NextPackageResponse(2, 2, {}));
+
+    const auto reported = [&]
+    {
+        for (const auto& delivery : log.all())
+            if (delivery.type() == message::Code::svnUpdate ||
+                (delivery.type() == message::Code::updateStatus &&
+                 delivery.as<message::UpdateStatus>().status == message::UpdateStatus::failed))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(MessageLoop::runUntil(reported, 30000));
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return !downloader.isThreadRunning(); }));
+
+    EXPECT_EQ(link.usesDuringOpen(), juce::StringArray()) << "the link was used while it was being opened";
+    EXPECT_EQ(link.calls("open"), 1) << "no second attempt once the first has found the pedal";
+    EXPECT_EQ(link.calls("query"), 1) << "the first SVN query is answered";
+    const auto svn = log.to("controller").back();
+    ASSERT_EQ(svn.type(), message::Code::svnUpdate);
+    EXPECT_EQ(svn.as<message::SVNUpdate>().svnNumber, "1234");
+}
+
+// Opening times in the pedal's real milliseconds, against the thread's 1000 ms pause.
+INSTANTIATE_TEST_SUITE_P(OpeningTimes, ReopeningThePedal, testing::Values(300, 1200, 2500),
+                         [](const auto& info) { return "Takes" + std::to_string(info.param) + "ms"; });
