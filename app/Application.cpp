@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "messages/Messages.h"
 #include "midi/Midi.h"
 #include "timing/Pause.h"
 #include "view/MainUI.h"
@@ -51,26 +52,15 @@ void Application::initialise(const juce::String& commandLineParameters)
         return;
     }
 
-    assemble(isAutoUpdate(commandLineParameters));
+    components = std::make_unique<app::Assembly>(
+        app::Assembly::Options{isAutoUpdate(commandLineParameters)},
+        [this](controller::ControllerIF* controller) { return createView(controller); },
+        [this] { return createMidiLink(); });
+    quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
+    components->start();
 
     // The whole run happens here; the framework skips its own loop once a quit is pending.
     juce::MessageManager::getInstance()->runDispatchLoop();
-}
-
-void Application::assemble(bool autoUpdate)
-{
-    firmware = std::make_unique<FirmwareClass>();
-    controller = std::make_unique<controller::Controller>();
-    mainWindow = std::make_unique<view::MainUI>(controller.get());
-    model = std::make_unique<model::Model>(controller.get(), firmware.get(), true);
-    midi = createMidiLink();
-    downloader = std::make_unique<downloader::Downloader>(controller.get(), midi.get(), autoUpdate, false,
-                                                          false, true);
-
-    controller->setModel(model.get());
-    controller->setView(mainWindow.get());
-    controller->setDownloader(downloader.get());
-    controller->start(autoUpdate ? 0 : 1);
 }
 
 std::unique_ptr<midi::MidiIf> Application::createMidiLink()
@@ -78,10 +68,25 @@ std::unique_ptr<midi::MidiIf> Application::createMidiLink()
     return std::make_unique<midi::Midi>(false);
 }
 
+std::unique_ptr<view::ViewInterface> Application::createView(controller::ControllerIF* controller)
+{
+    return std::make_unique<view::MainUI>(controller);
+}
+
 void Application::shutdown()
 {
     timing::Pause::sleep(shutdownPauseMs);
-    setApplicationReturnValue(controller != nullptr ? controller->getResult() : noController);
+    setApplicationReturnValue(components != nullptr ? components->getController().getResult() : noController);
+}
+
+void Application::systemRequestedQuit()
+{
+    // The controller asks for the quit itself once it has closed; before that, a request
+    // from outside goes to it as the close button's would.
+    if (components != nullptr && !components->getController().hasClosed())
+        components->getController().post(new message::CloseRequest());
+    else
+        quit();
 }
 
 void Application::anotherInstanceStarted(const juce::String&) {}

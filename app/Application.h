@@ -1,19 +1,11 @@
 #pragma once
 
-#include "controller/Controller.h"
-#include "downloader/Downloader.h"
-#include "midi/MidiIf.h"
-#include "model/FirmwareClass.h"
-#include "model/Model.h"
+#include "app/Assembly.h"
+#include "app/QuitSignals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-
-namespace view
-{
-class MainUI;
-}
 
 /**
     Where the framework hands control to the updater.
@@ -23,6 +15,10 @@ class MainUI;
     asks the application to quit. shutdown() hands the controller's result to the
     framework as the exit code: 0 for no failure, -1 for a failure, for a second instance
     and when there is no display to show the window on.
+
+    A quit asked for by the system (systemRequestedQuit, and the signals SIGINT and
+    SIGTERM) takes the close button's way: it becomes a close request to the controller,
+    so that an update it interrupts ends in -1, never in a false 0.
 */
 class Application : public juce::JUCEApplication
 {
@@ -35,6 +31,7 @@ public:
     bool moreThanOneInstanceAllowed() override;
     void initialise(const juce::String& commandLineParameters) override;
     void shutdown() override;
+    void systemRequestedQuit() override;
     void anotherInstanceStarted(const juce::String& commandLine) override;
     void unhandledException(const std::exception* exception, const juce::String& sourceFilename,
                             int lineNumber) override;
@@ -47,18 +44,10 @@ public:
 protected:
     /** The link to the pedal: over the operating system's MIDI ports. */
     virtual std::unique_ptr<midi::MidiIf> createMidiLink();
+    /** The view: the main window. */
+    virtual std::unique_ptr<view::ViewInterface> createView(controller::ControllerIF* controller);
 
 private:
-    /** Creates every component in its order, wires the controller and starts it. */
-    void assemble(bool autoUpdate);
-
-    // Owned for the life of the process and destroyed in the reverse order of
-    // declaration: the downloader (and its thread) before the link it uses, and the
-    // controller, which every other component posts to, last.
-    std::unique_ptr<controller::Controller> controller;
-    std::unique_ptr<FirmwareClass> firmware;
-    std::unique_ptr<view::MainUI> mainWindow;
-    std::unique_ptr<model::Model> model;
-    std::unique_ptr<midi::MidiIf> midi;
-    std::unique_ptr<downloader::Downloader> downloader;
+    std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<app::Assembly> components;
 };

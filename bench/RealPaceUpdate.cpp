@@ -33,7 +33,7 @@ constexpr double reconnectionMs = 2.0 * downloader::Downloader::reconnectPauseMs
 class VerdictView final : public view::ViewInterface
 {
 public:
-    VerdictView() : ViewInterface(nullptr) {}
+    explicit VerdictView(controller::ControllerIF* controller) : ViewInterface(controller) {}
     void handle(message::BaseMessage& message) override
     {
         if (message.type == message::Code::textMessage &&
@@ -67,14 +67,21 @@ int main()
     juce::JUCEApplicationBase::createInstance = &noApplication;
     const juce::ScopedJuceInitialiser_GUI framework;
     testing_support::TestApplication application(true);
-    VerdictView view;
-    pedal::HeadlessUpdater updater(view, {});
+    VerdictView* view = nullptr;
+    pedal::HeadlessUpdater updater(
+        [&view](controller::ControllerIF* controller)
+        {
+            auto made = std::make_unique<VerdictView>(controller);
+            view = made.get();
+            return made;
+        },
+        {});
 
     updater.start();
     juce::MessageManager::getInstance()->runDispatchLoop();
     const auto closedAtMs = juce::Time::getMillisecondCounterHiRes();
 
-    if (!view.succeeded)
+    if (!view->succeeded)
     {
         std::fprintf(stderr, "the update did not succeed\n");
         return 1;

@@ -215,6 +215,7 @@ void Controller::onClose()
     view = nullptr;
     model = nullptr;
     downloader = nullptr;
+    closed = true;
 
     if (auto* application = juce::JUCEApplicationBase::getInstance())
         application->systemRequestedQuit();

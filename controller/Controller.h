@@ -28,6 +28,10 @@ public:
     /** 0 when nothing failed, -1 after a failure; read once at shutdown. */
     virtual int getResult() const;
 
+    /** True once a close request has been handled: the peers are gone and the
+        application has been asked to quit. */
+    bool hasClosed() const { return closed; }
+
     // Wiring, called once each by the application after every component exists.
     void setModel(model::ModelInterface* modelToUse);
     void setView(view::ViewInterface* viewToUse);
@@ -71,6 +75,7 @@ private:
     // An update has been sent off and has no verdict yet. Closing the program then
     // interrupts a firmware write, which must not count as success.
     bool updateUnderWay = false;
+    bool closed = false;
 };
 
 } // namespace controller

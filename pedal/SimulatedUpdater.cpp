@@ -1,14 +1,26 @@
 // The updater as shipped, for trying it without hardware: when no pedal in boot mode is
-// attached, it updates a simulated KV48 on an in-process MIDI system instead, and says on
-// standard output what the pedal does. Same window, same components, same pace.
+// attached, it updates a simulated KV48 on an in-process MIDI system instead. Same
+// window, same components, same pace. It says on standard output what the pedal does and
+// what the window shows, and the verdict with the exit code.
+//
+// Settings of its own, from the environment (the shipped program reads none):
+//   QUILLEX_SIMULATED_SPEEDUP  runs the whole schedule this many times faster, for tests
 #include "app/Application.h"
 #include "midi/Midi.h"
 #include "pedal/PedalRig.h"
+#include "pedal/ReportingView.h"
+#include "timing/Pause.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
+
+void say(const juce::String& line)
+{
+    std::cout << line << std::endl;
+}
 
 bool bootModePedalAttached()
 {
@@ -18,6 +30,13 @@ bool bootModePedalAttached()
     return false;
 }
 
+double speedUpFromEnvironment()
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable("QUILLEX_SIMULATED_SPEEDUP", {});
+    const auto factor = text.getDoubleValue();
+    return factor > 0.0 ? factor : 1.0;
+}
+
 class SimulatedUpdaterApplication final : public Application
 {
 protected:
@@ -25,23 +44,31 @@ protected:
     {
         if (bootModePedalAttached())
         {
-            std::cout << "A pedal in boot mode is attached: updating it." << std::endl;
+            say("A pedal in boot mode is attached: updating it.");
             return Application::createMidiLink();
         }
 
-        std::cout << "No pedal in boot mode attached: updating a simulated KV48 (about 80 s)." << std::endl;
+        say("No pedal in boot mode attached: updating a simulated KV48.");
         pedal::PedalRig::Options options;
-        options.pedal.report = [](const juce::String& what) { std::cout << "pedal: " << what << std::endl; };
+        options.pedal.report = [](const juce::String& what) { say("pedal: " + what); };
         return std::make_unique<midi::Midi>(false, std::make_unique<pedal::PedalRig>(options));
+    }
+
+    std::unique_ptr<view::ViewInterface> createView(controller::ControllerIF* controller) override
+    {
+        return std::make_unique<pedal::ReportingView>(controller, Application::createView(controller), say);
     }
 
     void shutdown() override
     {
         Application::shutdown();
         const auto code = getApplicationReturnValue();
-        std::cout << (code == 0 ? "Result: no failure" : "Result: failure") << " (exit code " << code << ")"
-                  << std::endl;
+        say(juce::String(code == 0 ? "Result: no failure" : "Result: failure") + " (exit code " +
+            juce::String(code) + ")");
     }
+
+private:
+    const timing::Pause::ScopedSpeedUp pace{speedUpFromEnvironment()};
 };
 
 } // namespace

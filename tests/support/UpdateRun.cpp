@@ -16,7 +16,10 @@ std::vector<pedal::SimulatedPedal::Received> imageMessagesReceived(const pedal::
 } // namespace
 
 UpdateRun::UpdateRun(pedal::HeadlessUpdater::Options options)
-    : updater(view, options), automatic(options.automatic)
+    : updater([this](controller::ControllerIF* controller)
+              { return std::make_unique<Recorder<view::ViewInterface>>(log, "view", controller); },
+              options),
+      automatic(options.automatic)
 {
 }
 

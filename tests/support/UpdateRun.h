@@ -41,7 +41,6 @@ public:
 
     TestApplication application;
     DeliveryLog log;
-    Recorder<view::ViewInterface> view{log, "view", nullptr};
     pedal::HeadlessUpdater updater;
 
 private:

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "messages/Interfaces.h"
+
+#include <functional>
+#include <memory>
+
+namespace pedal
+{
+
+/**
+    The view of the simulated build: the program's own view (the window), with what it
+    shows also told as lines of text, for a person watching the demonstration in a
+    terminal or a script reading it: the device found, each new status text, and the
+    progress at every tenth as the progress bar shows it. Every message is passed on,
+    unchanged, to the window.
+*/
+class ReportingView final : public view::ViewInterface
+{
+public:
+    using Say = std::function<void(const juce::String&)>;
+
+    ReportingView(controller::ControllerIF* controller, std::unique_ptr<view::ViewInterface> window, Say say);
+    ~ReportingView() override;
+
+    void handle(message::BaseMessage& message) override;
+
+private:
+    void reportProgress(double progress);
+
+    const std::unique_ptr<view::ViewInterface> window;
+    const Say say;
+    juce::String status;
+    int tenthsShown = -1;
+};
+
+} // namespace pedal
