@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/WindowProtocols.h"
 #include "messages/Messages.h"
 #include "midi/Midi.h"
 #include "timing/Pause.h"
@@ -43,9 +44,16 @@ bool Application::isAutoUpdate(const juce::String& commandLineParameters)
 
 void Application::initialise(const juce::String& commandLineParameters)
 {
+    // Asking whether there is a display connects the framework to it.
+    const bool headless = [&]
+    {
+        const WindowProtocols protocols;
+        return juce::Desktop::getInstance().isHeadless();
+    }();
+
     // Putting a window on a desktop that does not exist crashes the framework; without a
     // display the program cannot do its job, so it says so and ends with -1.
-    if (juce::Desktop::getInstance().isHeadless())
+    if (headless)
     {
         std::cerr << noDisplayText << std::endl;
         quit();

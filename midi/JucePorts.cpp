@@ -1,10 +1,17 @@
 #include "midi/Ports.h"
 
+#include <alsa/asoundlib.h>
+
 namespace midi
 {
 
 namespace
 {
+// The ALSA library reports its own failures on standard error, among them the missing
+// sequencer of a machine without MIDI ("open /dev/snd/seq failed"). For this program
+// that only means "no MIDI ports", which the window already says.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 class JuceInput final : public InputPort
 {
 public:
@@ -27,6 +34,11 @@ private:
     std::unique_ptr<juce::MidiOutput> output;
 };
 } // namespace
+
+JucePorts::JucePorts()
+{
+    snd_lib_error_set_handler(&ignoreAlsaError);
+}
 
 juce::Array<juce::MidiDeviceInfo> JucePorts::getInputs()
 {

@@ -44,10 +44,13 @@ public:
     virtual std::unique_ptr<OutputPort> openOutput(const juce::String& identifier) = 0;
 };
 
-/** The operating system's MIDI ports, through juce::MidiInput and juce::MidiOutput. */
+/** The operating system's MIDI ports, through juce::MidiInput and juce::MidiOutput. The
+    MIDI library's own error lines are kept off standard error: a machine without a MIDI
+    sequencer simply has no ports. */
 class JucePorts final : public Ports
 {
 public:
+    JucePorts();
     juce::Array<juce::MidiDeviceInfo> getInputs() override;
     juce::Array<juce::MidiDeviceInfo> getOutputs() override;
     std::unique_ptr<InputPort> openInput(const juce::String& identifier,

@@ -21,6 +21,10 @@ void ReportingView::handle(message::BaseMessage& message)
 
     switch (message.type)
     {
+    case Code::productInfoResponse:
+        say("product: " + static_cast<const message::ProductInfoResponse&>(message).text);
+        break;
+
     case Code::deviceFound:
         say("device: " + static_cast<const message::DeviceFound&>(message).deviceName);
         break;
@@ -47,7 +51,10 @@ void ReportingView::handle(message::BaseMessage& message)
         break;
     }
 
-    window->post(&message);
+    // Straight into the window's own handler, in this same turn of the loop: passing it on
+    // by posting would add a turn, and what the controller shows just before an automatic
+    // run quits would then never reach the panel.
+    window->handle(message);
 }
 
 void ReportingView::reportProgress(double progress)

@@ -11,9 +11,10 @@ namespace pedal
 /**
     The view of the simulated build: the program's own view (the window), with what it
     shows also told as lines of text, for a person watching the demonstration in a
-    terminal or a script reading it: the device found, each new status text, and the
-    progress at every tenth as the progress bar shows it. Every message is passed on,
-    unchanged, to the window.
+    terminal or a script reading it: the product line, the device found, each new status
+    text, and the progress at every tenth as the progress bar shows it. Every message is handed on,
+    unchanged and at once, to the window, which sees the same messages at the same turns
+    of the loop as in the shipped program.
 */
 class ReportingView final : public view::ViewInterface
 {

@@ -4,7 +4,8 @@
 // what the window shows, and the verdict with the exit code.
 //
 // Settings of its own, from the environment (the shipped program reads none):
-//   QUILLEX_SIMULATED_SPEEDUP  runs the whole schedule this many times faster, for tests
+//   QUILLEX_SIMULATED_SPEEDUP     runs the whole schedule this many times faster, for tests
+//   QUILLEX_SIMULATED_SCREENSHOT  a PNG file to save the window into as it looks at the end
 #include "app/Application.h"
 #include "midi/Midi.h"
 #include "pedal/PedalRig.h"
@@ -24,7 +25,7 @@ void say(const juce::String& line)
 
 bool bootModePedalAttached()
 {
-    for (const auto& port : juce::MidiInput::getAvailableDevices())
+    for (const auto& port : midi::JucePorts().getInputs())
         if (port.name.containsIgnoreCase("boot"))
             return true;
     return false;
@@ -56,11 +57,14 @@ protected:
 
     std::unique_ptr<view::ViewInterface> createView(controller::ControllerIF* controller) override
     {
-        return std::make_unique<pedal::ReportingView>(controller, Application::createView(controller), say);
+        auto window = Application::createView(controller);
+        shownWindow = dynamic_cast<juce::Component*>(window.get());
+        return std::make_unique<pedal::ReportingView>(controller, std::move(window), say);
     }
 
     void shutdown() override
     {
+        saveScreenshot();
         Application::shutdown();
         const auto code = getApplicationReturnValue();
         say(juce::String(code == 0 ? "Result: no failure" : "Result: failure") + " (exit code " +
@@ -68,7 +72,25 @@ protected:
     }
 
 private:
+    /** The window as it looks at the end, for a person on a machine without a screen. */
+    void saveScreenshot()
+    {
+        const auto path = juce::SystemStats::getEnvironmentVariable("QUILLEX_SIMULATED_SCREENSHOT", {});
+        if (path.isEmpty() || shownWindow == nullptr)
+            return;
+
+        const juce::File file(path);
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat png;
+        if (!stream.openedOk() ||
+            !png.writeImageToStream(shownWindow->createComponentSnapshot(shownWindow->getLocalBounds()),
+                                    stream))
+            say("Could not save the screenshot to " + path);
+    }
+
     const timing::Pause::ScopedSpeedUp pace{speedUpFromEnvironment()};
+    juce::Component::SafePointer<juce::Component> shownWindow;
 };
 
 } // namespace

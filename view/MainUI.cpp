@@ -22,6 +22,11 @@ MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
     centreWithSize(width, height);
     setResizeLimits(width, height, width, height);
     setUsingNativeTitleBar(true);
+    // The limits above apply to the whole native window, frame included, from the moment
+    // the window manager reports its frame, which may come before or after this point:
+    // the panel then shrank by the frame's size. A window that is not resizable at all
+    // keeps its client area at exactly the size set, and its frame offers no resizing.
+    setResizable(false, false);
 }
 
 MainUI::~MainUI()

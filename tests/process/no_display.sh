@@ -16,5 +16,11 @@ check() {
     echo "$what: exit 255, '$(grep "no display" <<<"$err")'"
 }
 
-check "DISPLAY unset" env -u DISPLAY "$updater"
+# With DISPLAY unset the framework tries ":0", which another program on this machine may
+# be serving: hide every X server from the run where the system allows it.
+hidden=()
+if unshare --net --mount true 2>/dev/null; then
+    hidden=(unshare --net --mount bash -c 'mount -t tmpfs none /tmp/.X11-unix 2>/dev/null; exec "$@"' hide-x)
+fi
+check "DISPLAY unset" "${hidden[@]}" env -u DISPLAY "$updater"
 check "DISPLAY points nowhere" env DISPLAY=:4242 "$updater" --autoupdate

@@ -7,7 +7,7 @@
 set -u
 signal=$1
 program=$2
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../system/lib.sh"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 failures=0
@@ -57,7 +57,7 @@ fi
 # After a successful update in manual mode, on time sped up.
 start 25
 started_update() {
-    click_in_window "$update_button_x" "$update_button_y" && wait_until 2 has_line "$out" "status: Erasing old FW"
+    click_in_window "${update_button[@]}" && wait_until 2 has_line "$out" "status: Erasing old FW"
 }
 if wait_until 30 has_line "$out" "device: KV48 boot" && wait_until 10 window_shown &&
     wait_until 20 started_update && wait_until 60 has_line "$out" "status: Firmware upgrade successful"; then

@@ -1,0 +1,31 @@
+#pragma once
+
+struct _XDisplay;
+
+/**
+    Makes sure the X server knows the names of the window-manager protocols
+    (WM_PROTOCOLS, WM_DELETE_WINDOW, WM_TAKE_FOCUS, _NET_WM_PING) and of the hints through
+    which a window declines resizing (_MOTIF_WM_HINTS) before the framework opens its own
+    connection. The framework only looks these names up and never creates them: on a
+    server where no client has created them yet (a desktop session whose window manager
+    is still starting, a bare virtual server) the window would go without them. A window
+    manager then answers a click on the close button by killing the program instead of
+    asking it to close, which bypasses the controller and its verdict, and lets the user
+    resize a window of fixed size.
+
+    Holds its own connection while it exists, since a server whose last client leaves
+    resets and forgets its names: keep it until the framework is connected. Without a
+    display it does nothing.
+*/
+class WindowProtocols
+{
+public:
+    WindowProtocols();
+    ~WindowProtocols();
+
+    WindowProtocols(const WindowProtocols&) = delete;
+    WindowProtocols& operator=(const WindowProtocols&) = delete;
+
+private:
+    _XDisplay* display = nullptr;
+};

@@ -1,0 +1,149 @@
+# Shared by the tests that run the real program: bounded waits on conditions, the main
+# window, real clicks, screenshots, exit codes. Sourced, not run.
+
+# wait_until <seconds> <command...>: true as soon as the command succeeds, false when the
+# bound runs out first.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# has_line <file> <fixed text>: the program has printed a line holding the text.
+has_line() { grep -qF -- "$2" "$1" 2>/dev/null; }
+
+# count_lines <file> <fixed text>: how many lines hold the text.
+count_lines() { grep -cF -- "$2" "$1" 2>/dev/null; }
+
+# windows_named <title>: the ids of the windows with this title, one a line.
+windows_named() {
+    xwininfo -root -tree 2>/dev/null | awk -v title="\"$1\":" 'index($0, title) { print $1 }'
+}
+
+# window_size <id>: "WIDTHxHEIGHT" of the window's inside.
+window_size() {
+    xwininfo -id "$1" 2>/dev/null | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# window_origin <id>: "X Y", the screen position of the window's inside.
+window_origin() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
+
+# main_window: the id of the updater's main window at its final size, or nothing. The
+# window is recreated while it is built (for the native title bar), so only a window of
+# the final size counts.
+main_window() {
+    local id
+    for id in $(windows_named "Firmware Updater"); do
+        [ "$(window_size "$id")" = 650x270 ] && { echo "$id"; return; }
+    done
+}
+
+window_shown() { [ -n "$(main_window)" ]; }
+
+# click_in_window <x> <y>: a real click at a point of the main window.
+click_in_window() {
+    local id
+    id=$(main_window)
+    [ -n "$id" ] && timeout 10 xdotool mousemove --window "$id" "$1" "$2" click 1
+}
+
+# Points of the 650 x 270 panel: the buttons' centres, and the progress bar's right end.
+update_button=(593 180)
+help_button=(593 17)
+progress_bar_end=(540 180)
+
+# A window manager, when the test runs under one ($SYSTEM_WM, set by session.sh). It is
+# started after the program, as at the start of a desktop session; managed means the
+# program's window has its frame.
+start_window_manager() {
+    [ -n "${SYSTEM_WM:-}" ] || return 0
+    "$SYSTEM_WM" >/dev/null 2>&1 &
+    wm_pid=$!
+    wait_until 10 framed "$(main_window)"
+}
+
+framed() { [ -n "$1" ] && xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
+# close_window <id>: what a user does to close a window. Under a window manager a real
+# click on the close button of its frame (at the right end of the title bar); without
+# one, the message a window manager would send.
+close_window() {
+    local id=$1
+    if [ -n "${SYSTEM_WM:-}" ]; then
+        local origin width top right
+        origin=($(window_origin "$id"))
+        width=$(window_size "$id" | cut -dx -f1)
+        read -r _ right top _ <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+        timeout 10 xdotool mousemove $((origin[0] + width + right - 10)) $((origin[1] - top / 2)) click 1
+    else
+        "$CLOSE_WINDOW" "$id"
+    fi
+}
+
+# pixel <png> <x> <y>: the colour at a point, as rrggbb.
+pixel() { /usr/bin/convert "$1" -format '%[hex:u.p{'"$2,$3"'}]' info: | tr 'A-F' 'a-f' | cut -c1-6; }
+
+# await_exit <seconds> <pid>: sets exit_code to the exit code of a child of this shell
+# that ends within the bound, or to "timeout" when it does not (it is then killed).
+await_exit() {
+    local bound=$1 pid=$2
+    if wait_until "$bound" eval '! kill -0 '"$pid"' 2>/dev/null'; then
+        wait "$pid"
+        exit_code=$?
+    else
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        exit_code=timeout
+    fi
+}
+
+# A test's verdicts: expect <what> <expected> <got> notes a failure and goes on.
+failures=0
+expect() {
+    if [ "$2" = "$3" ]; then
+        echo "ok   $1: $3"
+    else
+        echo "FAIL $1: got '$3', expected '$2'"
+        failures=$((failures + 1))
+    fi
+}
+
+# sanitizer_report <file>: the first line of a sanitizer's report in a program's output.
+sanitizer_report() { grep -m1 -E 'ERROR: AddressSanitizer|WARNING: ThreadSanitizer|runtime error:|ERROR: LeakSanitizer' "$1"; }
+
+# finish: the test's exit code, and the program's output when something failed.
+finish() {
+    if [ "$failures" -gt 0 ] && [ -n "${out:-}" ] && [ -s "$out" ]; then
+        echo "--- the program said:"
+        grep -v 'BadAtom' "$out" | tail -40
+    fi
+    exit "$failures"
+}
+
+# run_program <command...>: starts the program in the background with its output in
+# $out and its process id in $pid.
+run_program() {
+    out=$(mktemp)
+    "$@" >"$out" 2>&1 &
+    pid=$!
+}
+
+# shot <name>: a real screenshot of the whole screen, kept beside the test's other
+# output as <name>-<session>.png; prints its path.
+shot() {
+    local file="$PWD/$1-${SYSTEM_WM:-bare}.png"
+    timeout 10 import -window root "$file" && echo "$file"
+}
+
+# panel_pixel <png> <x> <y>: the colour at a point of the main window's panel in a
+# screenshot of the whole screen.
+panel_pixel() {
+    local origin
+    origin=($(window_origin "$(main_window)"))
+    pixel "$1" $((origin[0] + $2)) $((origin[1] + $3))
+}
