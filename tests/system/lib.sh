@@ -58,13 +58,23 @@ help_button=(593 17)
 progress_bar_end=(540 180)
 
 # A window manager, when the test runs under one ($SYSTEM_WM, set by session.sh). It is
-# started after the program, as at the start of a desktop session; managed means the
-# program's window has its frame.
+# started after the first program, as at the start of a desktop session, and then stays;
+# managed means the program's window has its frame.
 start_window_manager() {
     [ -n "${SYSTEM_WM:-}" ] || return 0
-    "$SYSTEM_WM" >/dev/null 2>&1 &
-    wm_pid=$!
-    wait_until 10 framed "$(main_window)"
+    if [ -z "${wm_pid:-}" ]; then
+        "$SYSTEM_WM" >/dev/null 2>&1 &
+        wm_pid=$!
+    fi
+    wait_until 10 eval 'framed "$(main_window)"'
+}
+
+# start_window_manager_when_shown: waits, bounded, for the program's window (built once
+# the program has said its product line), then starts the window manager if the test has
+# one. A failure is noted.
+start_window_manager_when_shown() {
+    wait_until 30 has_line "$out" "product:" && wait_until 10 window_shown && start_window_manager ||
+        expect "main window" shown missing
 }
 
 framed() { [ -n "$1" ] && xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }

@@ -5,9 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 run_program env QUILLEX_SIMULATED_SPEEDUP=25 "$1"
 
-# The product line comes once the window is built: from then on it is the final one.
-wait_until 30 has_line "$out" "product:" && wait_until 10 window_shown && start_window_manager ||
-    { expect "main window" shown missing; finish; }
+start_window_manager_when_shown
+[ "$failures" -eq 0 ] || finish
 expect "the panel inside its frame" 650x270 "$(window_size "$(main_window)")"
 wait_until 10 has_line "$out" "device: KV48 boot"
 expect "product line" yes "$(has_line "$out" "product: This software updater will update your KV48 firmware to version 1.0.8" && echo yes)"
