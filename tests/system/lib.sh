@@ -33,14 +33,17 @@ window_origin() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
 }
 
-# main_window: the id of the updater's main window at its final size, or nothing. The
-# window is recreated while it is built (for the native title bar), so only a window of
-# the final size counts.
+# main_window: the id of the updater's main window, or nothing. The window is recreated
+# twice while it is built (for the native title bar, then as one of fixed size), and the
+# X server may still list an earlier one for a moment: the final one is the newest, the
+# one with the highest id, at the final size.
 main_window() {
-    local id
+    local id newest=""
     for id in $(windows_named "Firmware Updater"); do
-        [ "$(window_size "$id")" = 650x270 ] && { echo "$id"; return; }
+        [ "$(window_size "$id")" = 650x270 ] || continue
+        [ -z "$newest" ] || [ $((id)) -gt $((newest)) ] && newest=$id
     done
+    echo "$newest"
 }
 
 window_shown() { [ -n "$(main_window)" ]; }
