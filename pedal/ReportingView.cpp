@@ -33,6 +33,17 @@ void ReportingView::handle(message::BaseMessage& message)
         say("device: Not found");
         break;
 
+    case Code::updateButtonEnable:
+    case Code::updateButtonDisable:
+    {
+        // Disabled again after every package the model hands over; said once per change.
+        const bool enabled = message.type == Code::updateButtonEnable;
+        if (enabled != updateEnabled)
+            say(enabled ? "update button: enabled" : "update button: disabled");
+        updateEnabled = enabled;
+        break;
+    }
+
     case Code::textMessage:
     {
         // The erase wait repeats its text on every pass; the window shows it once.

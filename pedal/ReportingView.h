@@ -11,8 +11,9 @@ namespace pedal
 /**
     The view of the simulated build: the program's own view (the window), with what it
     shows also told as lines of text, for a person watching the demonstration in a
-    terminal or a script reading it: the product line, the device found, each new status
-    text, and the progress at every tenth as the progress bar shows it. Every message is handed on,
+    terminal or a script reading it: the product line, the device found, whether the update
+    button can be used, each new status text, and the progress at every tenth as the
+    progress bar shows it. Every message is handed on,
     unchanged and at once, to the window, which sees the same messages at the same turns
     of the loop as in the shipped program.
 */
@@ -32,6 +33,7 @@ private:
     const std::unique_ptr<view::ViewInterface> window;
     const Say say;
     juce::String status;
+    bool updateEnabled = true; // as the panel is built
     int tenthsShown = -1;
 };
 

@@ -11,8 +11,10 @@ expect "the panel inside its frame" 650x270 "$(window_size "$(main_window)")"
 wait_until 10 has_line "$out" "device: KV48 boot"
 expect "product line" yes "$(has_line "$out" "product: This software updater will update your KV48 firmware to version 1.0.8" && echo yes)"
 expect "device line" yes "$(has_line "$out" "device: KV48 boot" && echo yes)"
+wait_until 5 has_line "$out" "update button: enabled"
+expect "update button for a pedal in boot mode" enabled "$(has_line "$out" "update button: enabled" && echo enabled)"
 
-# The button is enabled a moment after the device line: click until the update starts.
+# The panel takes the button's state a moment after the line: click until the update starts.
 clicked_update() { click_in_window "${update_button[@]}" && wait_until 2 has_line "$out" "status: Erasing old FW"; }
 wait_until 20 clicked_update
 expect "a click starts the update" yes "$(has_line "$out" "status: Erasing old FW" && echo yes)"
