@@ -19,10 +19,13 @@ std::optional<PaceFigures> PaceFigures::of(const std::vector<double>& times)
     const auto count = gaps.size();
     const auto middle = count / 2;
     const auto median = count % 2 == 1 ? gaps[middle] : (gaps[middle - 1] + gaps[middle]) / 2.0;
-    const auto p99Rank = (99 * count + 99) / 100; // ceil(0.99 count), without rounding errors
+    // ceil(0.99 count), and its mirror from below, without rounding errors.
+    const auto p99Rank = (99 * count + 99) / 100;
+    const auto p1Rank = count - p99Rank + 1;
 
     return PaceFigures{times[firstData] - times[0],
                        static_cast<int>(count),
+                       gaps[p1Rank - 1],
                        median,
                        gaps[p99Rank - 1],
                        gaps.front(),

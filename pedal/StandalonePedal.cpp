@@ -95,9 +95,10 @@ void printPace(const SimulatedPedal& pedal)
         return;
 
     print("pace: erase-wait-ms=" + juce::String(figures->eraseWaitMs, 1) +
-          " gaps=" + juce::String(figures->gaps) + " median-ms=" + juce::String(figures->medianGapMs, 2) +
-          " p99-ms=" + juce::String(figures->p99GapMs, 2) + " shortest-ms=" +
-          juce::String(figures->shortestGapMs, 2) + " longest-ms=" + juce::String(figures->longestGapMs, 2));
+          " gaps=" + juce::String(figures->gaps) + " p1-ms=" + juce::String(figures->p1GapMs, 2) +
+          " median-ms=" + juce::String(figures->medianGapMs, 2) + " p99-ms=" +
+          juce::String(figures->p99GapMs, 2) + " shortest-ms=" + juce::String(figures->shortestGapMs, 2) +
+          " longest-ms=" + juce::String(figures->longestGapMs, 2));
 }
 
 /** Prints the verdict on the received image; true when the pedal now runs the reference. */

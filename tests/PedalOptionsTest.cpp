@@ -110,11 +110,11 @@ TEST(PaceFigures, FromTheArrivalTimesOfAnImage)
     {
         const char* what;
         std::vector<double> times;
-        double eraseWait, median, p99, shortest, longest;
+        double eraseWait, p1, median, p99, shortest, longest;
     };
     const std::vector<Case> cases{
-        {"odd number of gaps", {0, 20000, 20100, 20190, 20320}, 20000, 100, 130, 90, 130},
-        {"even number of gaps", {5, 20005, 20105, 20207, 20305, 20409}, 20000, 101, 104, 98, 104},
+        {"odd number of gaps", {0, 20000, 20100, 20190, 20320}, 20000, 90, 100, 130, 90, 130},
+        {"even number of gaps", {5, 20005, 20105, 20207, 20305, 20409}, 20000, 98, 101, 104, 98, 104},
     };
 
     for (const auto& c : cases)
@@ -123,6 +123,7 @@ TEST(PaceFigures, FromTheArrivalTimesOfAnImage)
         ASSERT_TRUE(figures) << c.what;
         EXPECT_EQ(figures->gaps, static_cast<int>(c.times.size()) - 2) << c.what;
         EXPECT_DOUBLE_EQ(figures->eraseWaitMs, c.eraseWait) << c.what;
+        EXPECT_DOUBLE_EQ(figures->p1GapMs, c.p1) << c.what;
         EXPECT_DOUBLE_EQ(figures->medianGapMs, c.median) << c.what;
         EXPECT_DOUBLE_EQ(figures->p99GapMs, c.p99) << c.what;
         EXPECT_DOUBLE_EQ(figures->shortestGapMs, c.shortest) << c.what;
@@ -130,15 +131,21 @@ TEST(PaceFigures, FromTheArrivalTimesOfAnImage)
     }
 }
 
-TEST(PaceFigures, TheNinetyNinthPercentileIsTheNearestRank)
+TEST(PaceFigures, TheOuterPercentilesAreNearestRanks)
 {
-    // 200 gaps: the 198th smallest is the 99th percentile.
-    for (const auto& [slowGaps, p99] : std::vector<std::pair<int, double>>{{2, 100}, {3, 150}})
+    // 200 gaps: the 198th smallest is the 99th percentile, the 3rd smallest the 1st.
+    for (const int oddGaps : {2, 3})
     {
-        std::vector<double> times{0, 20000};
+        std::vector<double> slow{0, 20000};
+        std::vector<double> fast{0, 20000};
         for (int gap = 0; gap < 200; ++gap)
-            times.push_back(times.back() + (gap < slowGaps ? 150 : 100));
-        EXPECT_DOUBLE_EQ(PaceFigures::of(times)->p99GapMs, p99) << slowGaps << " slow gaps";
+        {
+            slow.push_back(slow.back() + (gap < oddGaps ? 150 : 100));
+            fast.push_back(fast.back() + (gap < oddGaps ? 50 : 100));
+        }
+        EXPECT_DOUBLE_EQ(PaceFigures::of(slow)->p99GapMs, oddGaps == 2 ? 100 : 150)
+            << oddGaps << " slow gaps";
+        EXPECT_DOUBLE_EQ(PaceFigures::of(fast)->p1GapMs, oddGaps == 2 ? 100 : 50) << oddGaps << " fast gaps";
     }
 }
 
