@@ -22,12 +22,18 @@ close_bound=30
 # The reconnection: a pause of 1 s and 30 attempts of 1 s each, then the program closes.
 reconnect_s=31
 reconnect_slack_s=10
-# The pace as the pedal sees it: delivery through the emulated machine adds a few
-# milliseconds of jitter both ways around the sender's 100 ms.
+# The pace as the pedal sees it. The sender waits at least 100 ms after each block, so
+# the median gap is not below the pace by more than the delivery's jitter. Above it, the
+# emulated machine stretches the sender's period: the window's drawing keeps about one of
+# its processors busy, and every system call is emulated (medians of 102.4 to 106.4 ms
+# measured on a 2-core machine loaded by other work). When the emulated machine stalls, a
+# late block arrives right before a punctual one; such short gaps are rare (the 1st
+# percentile stayed above 94 ms), while a sender that bunches blocks makes many.
 pace_ms=100
 manual_pace_ms=125 # without --autoupdate the sender waits a little longer
-median_tolerance_ms=2
-shortest_gap_ms=90
+median_least_ms=98
+median_most_ms=110
+p1_least_ms=90
 erase_wait_ms=20000
 data_gaps=537
 
@@ -107,11 +113,11 @@ pace_figures() {
     local line
     line=$(grep -o 'pace: .*' "$out/pedal.log") || fail "the pedal printed no pace"
     figure() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$line"; }
-    erase_wait=$(figure erase-wait-ms) gaps=$(figure gaps) median=$(figure median-ms)
+    erase_wait=$(figure erase-wait-ms) gaps=$(figure gaps) p1=$(figure p1-ms) median=$(figure median-ms)
     p99=$(figure p99-ms) shortest=$(figure shortest-ms) longest=$(figure longest-ms)
     local beyond
     beyond=$(awk -v l="$longest" -v p="${2:-$pace_ms}" 'BEGIN { printf "%.1f", l - p }')
-    echo "$1; pedal: erase wait $erase_wait ms, $gaps gaps, median $median ms, p99 $p99 ms," \
+    echo "$1; pedal: erase wait $erase_wait ms, $gaps gaps, p1 $p1 ms, median $median ms, p99 $p99 ms," \
         "shortest $shortest ms, longest $longest ms ($beyond ms beyond the ${2:-$pace_ms} ms pace)" >"$out/figures"
 }
 
@@ -120,10 +126,10 @@ expect_pace() {
     [ "$gaps" = "$data_gaps" ] || fail "the pedal saw $gaps gaps between data blocks, not $data_gaps"
     awk -v w="$erase_wait" -v least="$erase_wait_ms" 'BEGIN { exit !(w >= least) }' ||
         fail "erase wait of $erase_wait ms, less than $erase_wait_ms ms"
-    awk -v m="$median" -v p="$pace_ms" -v t="$median_tolerance_ms" 'BEGIN { exit !(m >= p - t && m <= p + t) }' ||
-        fail "median gap $median ms, not within $median_tolerance_ms ms of $pace_ms ms"
-    awk -v s="$shortest" -v least="$shortest_gap_ms" 'BEGIN { exit !(s >= least) }' ||
-        fail "a gap of $shortest ms, below $shortest_gap_ms ms"
+    awk -v m="$median" -v least="$median_least_ms" -v most="$median_most_ms" 'BEGIN { exit !(m >= least && m <= most) }' ||
+        fail "median gap $median ms, not within $median_least_ms to $median_most_ms ms"
+    awk -v p="$p1" -v least="$p1_least_ms" 'BEGIN { exit !(p >= least) }' ||
+        fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
 }
 
 # Busy share (%) of the machine's processors since the last call.

@@ -30,7 +30,7 @@ boot() {
     mkdir -p "$results"
     timeout -k 10 "$case_bound_s" qemu-system-x86_64 "${machine[@]}" \
         -kernel "/boot/vmlinuz-$version" -initrd "$scratch/initramfs.gz" \
-        -append "console=ttyS0 panic=-1 quiet loglevel=4 rdinit=/init vm_guest=$here/guest.sh vm_case=$name vm_bin=$bin" \
+        -append "console=ttyS0 panic=-1 quiet loglevel=4 clocksource=tsc tsc=reliable rdinit=/init vm_guest=$here/guest.sh vm_case=$name vm_bin=$bin" \
         -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
         -virtfs "local,path=$results,mount_tag=results,security_model=none,multidevs=remap" \
         -nic none -display none -vga none -monitor none -serial stdio -no-reboot >"$results/console.log" 2>&1
