@@ -132,8 +132,8 @@ bool giveVerdict(const SimulatedPedal& pedal, const std::vector<std::vector<std:
 class UpdateWatch
 {
 public:
-    UpdateWatch(const SimulatedPedal& pedalToWatch, bool comesBack)
-        : pedal(pedalToWatch), comesBack(comesBack)
+    UpdateWatch(const SimulatedPedal& pedalToWatch, bool pedalComesBack)
+        : pedal(pedalToWatch), comesBack(pedalComesBack)
     {
     }
 

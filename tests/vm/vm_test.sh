@@ -38,27 +38,36 @@ boot() {
 }
 
 # An emulated machine that runs the updater's window keeps more than one of this
-# machine's cores busy, and the pace as the pedal sees it shows every wait for a
-# processor. So the cases that check only outcomes run first, beside whatever else the
-# test suite runs; the paced one runs last, on processors of its own.
+# machine's cores busy while the image goes out, and the pace as the pedal sees it shows
+# every wait for a processor. So the cases that check only outcomes run first, beside
+# whatever else the test suite runs; the paced one starts once they have sent their
+# images (what is left of them, reconnecting, a screenshot, closing, is light).
 first=() last=()
 for name in "$@"; do
     [ "$name" = automatic ] && last+=("$name") || first+=("$name")
 done
 
-# Boots one machine per case given, all at once, and waits for them.
-run_together() {
-    local machines=() name
+# True once every case given has sent its image or ended.
+images_sent() {
+    local name
     for name in "$@"; do
-        boot "$name" &
-        machines+=($!)
+        [ -e "$scratch/$name/wall" ] || grep -q "restarting with SVN number" "$scratch/$name/pedal.log" 2>/dev/null ||
+            return 1
     done
-    [ ${#machines[@]} -eq 0 ] || wait "${machines[@]}"
 }
 
 started=$SECONDS
-run_together "${first[@]}"
-run_together "${last[@]}"
+machines=()
+for name in "${first[@]}"; do
+    boot "$name" &
+    machines+=($!)
+done
+until images_sent "${first[@]}"; do sleep 1; done
+for name in "${last[@]}"; do
+    boot "$name" &
+    machines+=($!)
+done
+wait "${machines[@]}"
 
 failed=()
 for name in "$@"; do
