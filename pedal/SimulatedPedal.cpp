@@ -26,7 +26,7 @@ constexpr std::uint8_t svnNumberReply = 0x04;
 constexpr int svnOffset = 8;
 constexpr int svnGroups = 5;
 
-constexpr int reportEveryBlocks = 100;
+constexpr int reportsPerImage = 10;
 
 /** The 7-bit packing of the pedal's replies: a head byte carrying the top bits of up to
     seven following bytes. */
@@ -102,6 +102,12 @@ int SimulatedPedal::restarts() const
 {
     const std::lock_guard<std::mutex> guard(lock);
     return restartCount;
+}
+
+int SimulatedPedal::svnRepliesSinceRestart() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return svnAnswersSinceRestart;
 }
 
 std::vector<SimulatedPedal::Received>
@@ -186,6 +192,7 @@ void SimulatedPedal::onProbe()
     const auto modelId =
         settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
     sendAs(static_cast<std::uint16_t>((settings.midiId & 0xff00) | modelId), protocol::probeAnswer, {});
+    tell("answered a probe");
 }
 
 void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
@@ -214,8 +221,7 @@ void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
     flash.push_back(message);
     if (settings.acknowledges)
         answer(protocol::packageAck);
-    if (index % reportEveryBlocks == 0)
-        tell("received " + juce::String(index) + " data blocks");
+    reportProgress(index);
 
     if (index == settings.vanishesAfterPackage)
     {
@@ -226,6 +232,18 @@ void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
 
     if (message.size() > static_cast<std::size_t>(blockFlagOffset) && message[blockFlagOffset] == lastBlock)
         restart();
+}
+
+void SimulatedPedal::reportProgress(int dataBlock) const
+{
+    const auto dataBlocks = static_cast<int>(reference.size()) - 1;
+    if (dataBlocks < 1)
+        return;
+
+    const auto share = dataBlock * reportsPerImage / dataBlocks;
+    if (share > (dataBlock - 1) * reportsPerImage / dataBlocks)
+        tell("received " + juce::String(share * 100 / reportsPerImage) + "% of the image (" +
+             juce::String(dataBlock) + " of " + juce::String(dataBlocks) + " data blocks)");
 }
 
 void SimulatedPedal::restart()
@@ -239,6 +257,7 @@ void SimulatedPedal::restart()
     erased = false;
     inBootMode = false;
     probesSinceRestart = 0;
+    svnAnswersSinceRestart = 0;
     ++restartCount;
     ports.withdraw();
 
@@ -262,6 +281,7 @@ void SimulatedPedal::onSvnRequest()
         return;
 
     ++svnAnswers;
+    ++svnAnswersSinceRestart;
     const bool wrong = settings.wrongSvn == WrongSvn::always ||
                        (settings.wrongSvn == WrongSvn::firstTime && svnAnswers == 1);
     const auto number = static_cast<std::uint32_t>(installedSvn + (wrong ? 1 : 0));

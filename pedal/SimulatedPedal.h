@@ -63,7 +63,9 @@ public:
         int vanishesAfterPackage = -1;    // ports disappear for good after this image message
         bool sendsForeignTraffic = false; // other makers' SysEx, other ids, short SysEx, notes, clock
 
-        /** Told, in a few words, what the pedal is doing; for people watching a run. */
+        /** Told, in a few words, what the pedal is doing, and how far the image has come
+            in tenths; for people watching a run. Called with the pedal's lock held: it
+            must not call back into the pedal. */
         std::function<void(const juce::String&)> report;
     };
 
@@ -86,6 +88,8 @@ public:
     int installedSvnNumber() const;
     /** Times it has restarted since power-up. */
     int restarts() const;
+    /** SVN number replies it has sent since its last restart (since power-up before the first). */
+    int svnRepliesSinceRestart() const;
 
     /** The number a complete transfer of `image` installs, read where the image carries it. */
     static int svnNumberCarriedBy(const std::vector<std::uint8_t>& firstDataMessage);
@@ -100,6 +104,7 @@ private:
     void onData(const std::vector<std::uint8_t>& message);
     void onSvnRequest();
     void restart();
+    void reportProgress(int dataBlock) const;
     void answer(std::uint8_t command, const juce::Array<std::uint8_t>& data = {});
     void sendAs(std::uint16_t midiId, std::uint8_t command, const juce::Array<std::uint8_t>& data);
     bool isForThisPedal(const juce::MidiMessage& message) const;
@@ -120,6 +125,7 @@ private:
     int imageMessages = 0; // image messages seen since the erase, lost ones included
     int installedSvn;
     int svnAnswers = 0;
+    int svnAnswersSinceRestart = 0;
     int probesSinceRestart = 0;
     int restartCount = 0;
 

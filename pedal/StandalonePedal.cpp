@@ -1,0 +1,224 @@
+// kv48-pedal: the simulated KV48 in boot mode on the operating system's MIDI ports, so
+// that the real updater can be tried on a machine without the pedal. It says what it
+// does a line at a time, ends once its update has been checked (or on Ctrl-C), and then
+// gives its verdict on the image it received: exit code 0 when it now runs the image
+// compiled into this program, received byte for byte.
+#include "midi/SysExProtocol.h"
+#include "model/EmbeddedImage.h"
+#include "pedal/PaceFigures.h"
+#include "pedal/PedalOptions.h"
+#include "pedal/SimulatedPedal.h"
+#include "pedal/SystemPorts.h"
+
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+
+namespace
+{
+
+using pedal::SimulatedPedal;
+
+constexpr int updatedCorrectly = 0;
+constexpr int notUpdated = 1;
+constexpr int badCommandLine = 2;
+constexpr int noMidiSystem = 3;
+
+constexpr long tickNs = 100 * 1000 * 1000;
+// The updater reads the number again, a second apart, when it differs from the image's;
+// the pedal stays until nobody has asked for this long.
+constexpr double quietAfterSvnReplyMs = 2500.0;
+
+std::mutex printLock;
+
+void print(const juce::String& line)
+{
+    const std::lock_guard<std::mutex> guard(printLock);
+    std::cout << line << std::endl;
+}
+
+void printHelp()
+{
+    std::cout << "usage: kv48-pedal [--OPTION=VALUE ...]\n\n"
+                 "A simulated KV48 pedal in boot mode on this machine's MIDI system: it shows up as a\n"
+                 "MIDI port pair, takes a firmware update from the updater, restarts and reports the\n"
+                 "SVN number of what it received. It ends once the update has been checked, or on\n"
+                 "Ctrl-C, with its verdict; exit code 0 when it received the image byte for byte.\n\n"
+                 "Options (all of them faults or timings of the simulated pedal):\n"
+              << pedal::PedalOptions::describe("--") << "  --help" << std::endl;
+}
+
+struct CommandLine
+{
+    SimulatedPedal::Settings settings;
+    bool help = false;
+    juce::String error;
+};
+
+CommandLine parse(int argc, char** argv)
+{
+    CommandLine commandLine;
+    for (int i = 1; i < argc && commandLine.error.isEmpty(); ++i)
+    {
+        const juce::String argument(argv[i]);
+        if (argument == "--help" || argument == "-h")
+            commandLine.help = true;
+        else if (!argument.startsWith("--") || !argument.contains("="))
+            commandLine.error = "options are written --NAME=VALUE, not \"" + argument + "\"";
+        else
+            commandLine.error = pedal::PedalOptions::set(
+                argument.substring(2).upToFirstOccurrenceOf("=", false, false),
+                argument.fromFirstOccurrenceOf("=", false, false), commandLine.settings);
+    }
+    return commandLine;
+}
+
+/** The arrival times of the last erase message and of the data blocks after it. */
+std::vector<double> lastTransferTimes(const SimulatedPedal& pedal)
+{
+    const auto erases = pedal.receivedWithCommand({midi::protocol::erase});
+    if (erases.empty())
+        return {};
+
+    std::vector<double> times{erases.back().timeStampMs};
+    for (const auto& block : pedal.receivedWithCommand({midi::protocol::firmwareData}))
+        if (block.timeStampMs >= times.front())
+            times.push_back(block.timeStampMs);
+    return times;
+}
+
+void printPace(const SimulatedPedal& pedal)
+{
+    const auto figures = pedal::PaceFigures::of(lastTransferTimes(pedal));
+    if (!figures)
+        return;
+
+    print("pace: erase-wait-ms=" + juce::String(figures->eraseWaitMs, 1) +
+          " gaps=" + juce::String(figures->gaps) + " p1-ms=" + juce::String(figures->p1GapMs, 2) +
+          " median-ms=" + juce::String(figures->medianGapMs, 2) + " p99-ms=" +
+          juce::String(figures->p99GapMs, 2) + " shortest-ms=" + juce::String(figures->shortestGapMs, 2) +
+          " longest-ms=" + juce::String(figures->longestGapMs, 2));
+}
+
+/** Prints the verdict on the received image; true when the pedal now runs the reference. */
+bool giveVerdict(const SimulatedPedal& pedal, const std::vector<std::vector<std::uint8_t>>& reference)
+{
+    const auto flashed = pedal.flashed();
+    if (flashed.empty())
+    {
+        print("verdict: no image received");
+        return false;
+    }
+
+    std::size_t same = 0;
+    while (same < flashed.size() && same < reference.size() && flashed[same] == reference[same])
+        ++same;
+
+    const bool identical = flashed == reference;
+    const bool running = pedal.restarts() > 0 && identical &&
+                         pedal.installedSvnNumber() == SimulatedPedal::svnNumberCarriedBy(reference[1]);
+    print(juce::String("verdict: received image ") + (identical ? "identical" : "not identical") + " (" +
+          juce::String(static_cast<int>(flashed.size())) + " of " +
+          juce::String(static_cast<int>(reference.size())) + " messages" +
+          (identical ? juce::String()
+                     : ", first difference at message " + juce::String(static_cast<int>(same))) +
+          "); running SVN number " + juce::String(pedal.installedSvnNumber()) +
+          (running ? ": updated correctly" : ": not updated"));
+    return running;
+}
+
+/** Whether the update is over: checked after the restart, or the pedal is gone for good. */
+class UpdateWatch
+{
+public:
+    UpdateWatch(const SimulatedPedal& pedalToWatch, bool pedalComesBack)
+        : pedal(pedalToWatch), comesBack(pedalComesBack)
+    {
+    }
+
+    bool over()
+    {
+        if (pedal.restarts() == 0)
+            return false;
+        if (!comesBack)
+            return true;
+
+        const auto replies = pedal.svnRepliesSinceRestart();
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (replies != repliesSeen)
+        {
+            repliesSeen = replies;
+            lastReplyMs = now;
+        }
+        return replies > 0 && now - lastReplyMs >= quietAfterSvnReplyMs;
+    }
+
+private:
+    const SimulatedPedal& pedal;
+    const bool comesBack;
+    int repliesSeen = 0;
+    double lastReplyMs = 0.0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto commandLine = parse(argc, argv);
+    if (commandLine.help)
+    {
+        printHelp();
+        return 0;
+    }
+    if (commandLine.error.isNotEmpty())
+    {
+        std::cerr << "kv48-pedal: " << commandLine.error << " (--help lists the options)" << std::endl;
+        return badCommandLine;
+    }
+
+    // Blocked before any thread starts, so that every thread inherits it and only the
+    // main loop below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::atomic<bool> portsFailed{false};
+    pedal::SystemPorts ports(
+        [&portsFailed](pedal::SystemPorts::Change change, const juce::String& name)
+        {
+            using Change = pedal::SystemPorts::Change;
+            if (change == Change::failed)
+                portsFailed = true;
+            print(change == Change::appeared ? "ports \"" + name + "\" are up"
+                  : change == Change::vanished
+                      ? "ports \"" + name + "\" are gone"
+                      : "cannot create the MIDI ports \"" + name +
+                            "\": no MIDI system (on Linux: load the snd-seq module)");
+        });
+
+    auto& settings = commandLine.settings;
+    settings.report = [](const juce::String& what) { print(what); };
+    const auto* image = model::embedded::image;
+    const auto imageSize = static_cast<int>(model::embedded::imageSize);
+    const auto reference = SimulatedPedal::splitIntoMessages(image, imageSize);
+
+    SimulatedPedal pedal(ports, image, imageSize, settings);
+    UpdateWatch watch(pedal, settings.comesBack);
+
+    const timespec tick{0, tickNs};
+    while (!watch.over() && !portsFailed)
+        if (sigtimedwait(&stopSignals, nullptr, &tick) > 0)
+        {
+            print("stopped");
+            break;
+        }
+
+    if (portsFailed)
+        return noMidiSystem;
+
+    printPace(pedal);
+    return giveVerdict(pedal, reference) ? updatedCorrectly : notUpdated;
+}

@@ -1,0 +1,261 @@
+# The cases of the end-to-end test, run inside the test machine (sourced by guest.sh):
+# the production updater against the standalone simulated pedal, over the kernel's ALSA
+# sequencer and a real X server.
+#   automatic   --autoupdate beside a foreign device (a port pair listed before the
+#               pedal's that never answers): exit code 0, the pedal's verdict
+#               "identical", the foreign device probed, and the pace as the pedal saw it
+#   manual      a real click on the update button, the success state on screen, a real
+#               click on the window's close button, exit code 0
+#   never_back  the pedal never comes back after its restart: -1 once the reconnection
+#               attempts have run out
+#   no_pedal    --autoupdate without a pedal: -1
+# The kernel's "Midi Through" port pair, which echoes what it gets, is there in every case,
+# as on most Linux desktops.
+
+# Bounds, in seconds, for things that take about: an update (80 s, 95 s by hand), a
+# program's or a server's start in the emulated machine (a few seconds), the end of
+# the reconnection attempts (31 s after the pedal has gone, and the program's end; up to
+# 36 s measured on a machine loaded by other work).
+update_bound=240
+start_bound=60
+close_bound=30
+# The reconnection: a pause of 1 s and 30 attempts of 1 s each, then the program closes.
+reconnect_s=31
+reconnect_slack_s=10
+# The pace as the pedal sees it. The sender waits at least 100 ms after each block, so
+# the median gap is not below the pace by more than the delivery's jitter. Above it, the
+# emulated machine stretches the sender's period: the window's drawing keeps about one of
+# its processors busy, and every system call is emulated (medians of 102.4 to 106.4 ms
+# measured on a 2-core machine loaded by other work). When the emulated machine stalls, a
+# late block arrives right before a punctual one; such short gaps are rare (the 1st
+# percentile stayed above 94 ms), while a sender that bunches blocks makes many.
+pace_ms=100
+manual_pace_ms=125 # without --autoupdate the sender waits a little longer
+median_least_ms=98
+median_most_ms=110
+p1_least_ms=90
+erase_wait_ms=20000
+data_gaps=537
+
+# The update button and the close button, in window coordinates: the panel's layout
+# (buttons 94 x 30 at 10 px from the right edge, the update button's top at 165) and
+# openbox's title bar (20 px high, its close button at the right end).
+update_button_from_right=57
+update_button_y=180
+close_button_from_right=12
+close_button_from_top=11
+
+fail() {
+    echo "fail: $*" >"$out/result"
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Each line as it arrives, after the time it arrived ($EPOCHREALTIME).
+stamped() {
+    while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done
+}
+
+# wait_for <seconds> <command...>: true once the command succeeds, polled every 0.1 s.
+wait_for() {
+    local seconds=$1 i
+    shift
+    for ((i = 0; i < seconds * 10; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+pedal_said() { grep -q -- "$1" "$out/pedal.log"; }
+
+# wait_for_pedal <seconds> <text>: true once the pedal has said it. Blocks rather than
+# polls: the emulated machine's processors belong to the programs under test.
+wait_for_pedal() {
+    timeout "$1" grep -q -m 1 -- "$2" <(tail -n +1 -f "$out/pedal.log")
+}
+
+# The time (s) of the pedal's first line that contains $1.
+pedal_time() { awk -v text="$1" 'index($0, text) { print $1; exit }' "$out/pedal.log"; }
+
+start_pedal() {
+    "$bin/kv48-pedal" "$@" > >(stamped >"$out/pedal.log") 2>&1 &
+    pedal=$!
+    wait_for_pedal "$start_bound" 'ports "KV48 boot" are up' || fail "the pedal's ports did not come up"
+    aconnect -l >"$out/ports.txt"
+}
+
+# Waits for the pedal to end by itself after the update (it stays a moment for further
+# SVN number requests); its exit code in pedal_status.
+stop_pedal() {
+    timeout "$close_bound" tail --pid="$pedal" -f /dev/null || kill -TERM "$pedal"
+    wait "$pedal"
+    pedal_status=$?
+}
+
+# Runs the updater to its end within the bound; its exit code in status, its end in ended.
+run_updater() {
+    timeout -k 5 "$update_bound" "$bin/quillex" "$@" >"$out/quillex.log" 2>&1
+    status=$?
+    ended=$EPOCHREALTIME
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the updater did not end within $update_bound s"
+}
+
+expect_identical_image() {
+    stop_pedal
+    pedal_said "verdict: received image identical" || fail "the pedal did not receive the image identical: $(grep verdict: "$out/pedal.log")"
+    [ "$pedal_status" -eq 0 ] || fail "the pedal exited with $pedal_status"
+}
+
+# Reads the pace line of the pedal into the figures of the run, after $1; the sender's
+# pace is $2 (default: the automatic one).
+pace_figures() {
+    local line
+    line=$(grep -o 'pace: .*' "$out/pedal.log") || fail "the pedal printed no pace"
+    figure() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<"$line"; }
+    erase_wait=$(figure erase-wait-ms) gaps=$(figure gaps) p1=$(figure p1-ms) median=$(figure median-ms)
+    p99=$(figure p99-ms) shortest=$(figure shortest-ms) longest=$(figure longest-ms)
+    local beyond
+    beyond=$(awk -v l="$longest" -v p="${2:-$pace_ms}" 'BEGIN { printf "%.1f", l - p }')
+    echo "$1; pedal: erase wait $erase_wait ms, $gaps gaps, p1 $p1 ms, median $median ms, p99 $p99 ms," \
+        "shortest $shortest ms, longest $longest ms ($beyond ms beyond the ${2:-$pace_ms} ms pace)" >"$out/figures"
+}
+
+# Checks the figures that pace_figures read.
+expect_pace() {
+    [ "$gaps" = "$data_gaps" ] || fail "the pedal saw $gaps gaps between data blocks, not $data_gaps"
+    awk -v w="$erase_wait" -v least="$erase_wait_ms" 'BEGIN { exit !(w >= least) }' ||
+        fail "erase wait of $erase_wait ms, less than $erase_wait_ms ms"
+    awk -v m="$median" -v least="$median_least_ms" -v most="$median_most_ms" 'BEGIN { exit !(m >= least && m <= most) }' ||
+        fail "median gap $median ms, not within $median_least_ms to $median_most_ms ms"
+    awk -v p="$p1" -v least="$p1_least_ms" 'BEGIN { exit !(p >= least) }' ||
+        fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
+}
+
+# Busy share (%) of the machine's processors since the last call.
+busy_since_last() {
+    local cpu user nice system idle iowait irq softirq rest
+    read -r cpu user nice system idle iowait irq softirq rest </proc/stat
+    local busy=$((user + nice + system + irq + softirq)) all=$((user + nice + system + idle + iowait + irq + softirq))
+    [ -n "${last_all:-}" ] && echo $((100 * (busy - last_busy) / (all - last_all)))
+    last_busy=$busy last_all=$all
+}
+
+case_automatic() {
+    # A kernel virtual MIDI port pair, listed before the pedal's; whatever reaches it is
+    # recorded from its other side, and nothing ever answers.
+    modprobe snd-virmidi midi_devs=1 || fail "no snd-virmidi"
+    wait_for "$start_bound" test -e /dev/snd/midiC0D0 || fail "the foreign device did not appear"
+    amidi -p hw:0,0 -d >"$out/foreign.txt" 2>&1 &
+    start_pedal
+    busy_since_last
+    run_updater --autoupdate
+    local busy
+    busy=$(busy_since_last)
+    [ "$status" -eq 0 ] || fail "automatic update beside a foreign device exited with $status, expected 0"
+    expect_identical_image
+    # amidi writes the bytes as hexadecimal, one message a line.
+    local probes
+    probes=$(grep -c "^F0005C47003C00F7$" "$out/foreign.txt")
+    [ "$probes" -gt 0 ] || fail "the foreign device was never probed"
+    pace_figures "the foreign device got $probes probes; processors busy $busy %"
+    expect_pace
+}
+
+case_no_pedal() {
+    aconnect -l >"$out/ports.txt"
+    local started=$EPOCHREALTIME
+    run_updater --autoupdate
+    [ "$status" -eq 255 ] || fail "without a pedal the updater exited with $status, expected 255 (-1)"
+    awk -v a="$started" -v b="$ended" 'BEGIN { printf "exit code 255 after %.1f s\n", b - a }' >"$out/figures"
+}
+
+case_never_back() {
+    start_pedal --comes-back=no
+    run_updater --autoupdate
+    [ "$status" -eq 255 ] || fail "with the pedal gone the updater exited with $status, expected 255 (-1)"
+    stop_pedal
+    local gone
+    gone=$(pedal_time "restarting with SVN number") || fail "the pedal never restarted"
+    local after
+    after=$(awk -v a="$gone" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+    pace_figures "exit code 255, $after s after the pedal went away"
+    awk -v t="$after" -v r="$reconnect_s" -v s="$reconnect_slack_s" 'BEGIN { exit !(t >= r - 1 && t <= r + s) }' ||
+        fail "the updater gave up $after s after the pedal went away, not after about $reconnect_s s"
+}
+
+# The X window id of the updater's window, once it is there for good: the framework
+# replaces its first window when it switches to the native title bar.
+updater_window() {
+    window=$(xwininfo -root -tree | awk '/"Firmware Updater"/ { id = $1 } END { print id }')
+    [ -n "$window" ] && xwininfo -id "$window" >/dev/null 2>&1
+}
+
+# Sets wx, wy, ww, wh to the absolute position and size of window $1.
+geometry_of() {
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "wx=" $4 } /Absolute upper-left Y/ { print "wy=" $4 }
+        /Width:/ { print "ww=" $2 } /Height:/ { print "wh=" $2 }')"
+}
+
+window_text() {
+    import -window "$window" "$out/screen.png" 2>/dev/null &&
+        convert "$out/screen.png" -negate -resize 200% png:- | tesseract stdin stdout 2>/dev/null
+}
+
+shows_success() { window_text | grep -q "Firmware upgrade successful"; }
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
+case_manual() {
+    # The window gets a frame and a close button from a window manager that runs before
+    # the program starts.
+    openbox --sm-disable >"$out/openbox.log" 2>&1 &
+    wait_for "$start_bound" wm_running || fail "the window manager did not start"
+    start_pedal
+    "$bin/quillex" >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for "$start_bound" updater_window || fail "the updater's window did not appear"
+    wait_for_pedal "$start_bound" "answered a probe" || fail "the updater did not find the pedal"
+
+    # The button is enabled a moment after the pedal answered, and nothing outside the
+    # window says when: click until the pedal starts erasing.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        wait_for "$start_bound" updater_window || fail "the updater's window went away"
+        geometry_of "$window"
+        xdotool mousemove --window "$window" $((ww - update_button_from_right)) "$update_button_y" click 1
+        wait_for_pedal 5 "erasing its flash" && break
+    done
+    pedal_said "erasing its flash" || fail "clicks on the update button started no update"
+
+    wait_for_pedal "$update_bound" "reporting SVN number" || fail "the update did not reach the SVN number"
+    wait_for 30 shows_success || fail "the window does not show the success: $(window_text | tr -s '\n' ' ')"
+    cp "$out/screen.png" "$out/success.png"
+
+    local frame
+    frame=$(xwininfo -children -id "$window" | awk '/Parent window id/ { print $4 }')
+    geometry_of "$frame"
+    xdotool mousemove $((wx + ww - close_button_from_right)) $((wy + close_button_from_top)) click 1
+    timeout "$close_bound" tail --pid="$updater" -f /dev/null || fail "the close click did not end the updater"
+    wait "$updater"
+    status=$?
+    [ "$status" -eq 0 ] || fail "manual update closed with exit code $status, expected 0"
+    expect_identical_image
+    pace_figures "clicked update (attempt $attempt), success on screen, closed: exit code 0" "$manual_pace_ms"
+}
+
+# run_case <name> <bin folder> <results folder>
+run_case() {
+    local name=$1
+    bin=$2 out=$3
+    declare -F "case_$name" >/dev/null || fail "no case $name"
+
+    modprobe snd-seq || fail "no ALSA sequencer"
+    wait_for "$start_bound" test -c /dev/snd/seq || fail "no /dev/snd/seq"
+    export DISPLAY=:1
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    wait_for "$start_bound" xdpyinfo >/dev/null 2>&1 || fail "the X server did not start"
+
+    "case_$name"
+    echo pass >"$out/result"
+}

@@ -1,0 +1,35 @@
+#!/bin/bash
+# The first process of the test machine, started by the initramfs on this machine's own
+# root, shared read-only. Makes the few places writable that the programs write to, loads
+# the ALSA sequencer, starts an X server, runs one case of cases.sh and powers off.
+#
+# From the kernel command line: vm_case (the case), vm_bin (the folder with quillex and
+# kv48-pedal). The results go to the writable share "results": a line "pass" or
+# "fail: <why>" in `result`, the figures of the run in `figures`, and the logs.
+set -u
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+export HOME=/root
+
+mount -t proc proc /proc
+mount -t sysfs sysfs /sys
+mkdir -p /dev/pts /dev/shm
+ln -s /proc/self/fd /dev/fd # for bash's process substitution
+mount -t devpts devpts /dev/pts
+for dir in /dev/shm /run /tmp /var/tmp /root /var/lib/xkb; do
+    mount -t tmpfs tmpfs "$dir"
+done
+out=/mnt
+mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 results "$out"
+
+here=$(dirname "${BASH_SOURCE[0]}")
+finish() {
+    sync
+    exec busybox poweroff -f
+}
+
+# Everything below is the case's; whatever happens, the machine powers off at the end.
+(
+    source "$here/cases.sh"
+    run_case "$vm_case" "$vm_bin" "$out"
+) >"$out/guest.log" 2>&1
+finish

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The end-to-end test on a real ALSA sequencer: boots Debian's kernel under qemu (software
+# emulation; build machines have neither a sequencer device nor /dev/kvm) with this
+# machine's root shared read-only, once per case of cases.sh, all cases at the same time,
+# and reports each case with its wall time and figures. Fails naming every case that
+# failed, with the end of its logs.
+# usage: vm_test.sh <folder with quillex and kv48-pedal> <scratch folder> [case...]
+set -uo pipefail
+bin=$(realpath "$1")
+scratch=$2
+shift 2
+[ $# -gt 0 ] || set -- automatic manual never_back no_pedal
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# One case lasts at most this long, boot to power-off.
+case_bound_s=420
+# Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
+# side by side) and enough memory for an X server and two JUCE programs.
+machine=(-machine pc -accel tcg,thread=multi -cpu max -smp 2 -m 1024)
+
+version=$(ls /lib/modules | sort -V | while read -r v; do [ -f "/boot/vmlinuz-$v" ] && echo "$v"; done | tail -n 1)
+[ -n "$version" ] || { echo "no kernel with modules in /boot and /lib/modules"; exit 1; }
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+"$here/make_initramfs.sh" "$version" "$scratch/initramfs.gz" || { echo "cannot build the initramfs"; exit 1; }
+
+boot() {
+    local name=$1 results=$scratch/$1 began=$EPOCHREALTIME
+    mkdir -p "$results"
+    timeout -k 10 "$case_bound_s" qemu-system-x86_64 "${machine[@]}" \
+        -kernel "/boot/vmlinuz-$version" -initrd "$scratch/initramfs.gz" \
+        -append "console=ttyS0 panic=-1 quiet loglevel=4 clocksource=tsc tsc=reliable rdinit=/init vm_guest=$here/guest.sh vm_case=$name vm_bin=$bin" \
+        -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
+        -virtfs "local,path=$results,mount_tag=results,security_model=none,multidevs=remap" \
+        -nic none -display none -vga none -monitor none -serial stdio -no-reboot >"$results/console.log" 2>&1
+    awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }' >"$results/wall"
+}
+
+# An emulated machine that runs the updater's window keeps more than one of this
+# machine's cores busy while the image goes out, and the pace as the pedal sees it shows
+# every wait for a processor. So the cases that check only outcomes run first, beside
+# whatever else the test suite runs; the paced one starts once they have sent their
+# images (what is left of them, reconnecting, a screenshot, closing, is light).
+first=() last=()
+for name in "$@"; do
+    [ "$name" = automatic ] && last+=("$name") || first+=("$name")
+done
+
+# True once every case given has sent its image or ended.
+images_sent() {
+    local name
+    for name in "$@"; do
+        [ -e "$scratch/$name/wall" ] || grep -q "restarting with SVN number" "$scratch/$name/pedal.log" 2>/dev/null ||
+            return 1
+    done
+}
+
+started=$SECONDS
+machines=()
+for name in "${first[@]}"; do
+    boot "$name" &
+    machines+=($!)
+done
+until images_sent "${first[@]}"; do sleep 1; done
+for name in "${last[@]}"; do
+    boot "$name" &
+    machines+=($!)
+done
+wait "${machines[@]}"
+
+failed=()
+for name in "$@"; do
+    results=$scratch/$name
+    wall=$(cat "$results/wall")
+    result=$(cat "$results/result" 2>/dev/null || echo "fail: the machine ended without a result")
+    printf '%-11s %-5s %4s s  %s\n' "$name" "${result%%:*}" "$wall" "$(cat "$results/figures" 2>/dev/null)"
+    if [ "$result" != pass ]; then
+        failed+=("$name")
+        echo "    ${result#fail: }"
+        for log in guest.log pedal.log quillex.log console.log; do
+            [ -s "$results/$log" ] && { echo "    --- $log (end)"; tail -n 15 "$results/$log" | sed 's/^/    /'; }
+        done
+    fi
+done
+echo "all machines done in $((SECONDS - started)) s"
+
+[ ${#failed[@]} -eq 0 ] || { echo "failed VM cases: ${failed[*]}"; exit 1; }
