@@ -6,14 +6,19 @@
 // Settings of its own, from the environment (the shipped program reads none):
 //   QUILLEX_SIMULATED_SPEEDUP     runs the whole schedule this many times faster, for tests
 //   QUILLEX_SIMULATED_SCREENSHOT  a PNG file to save the window into as it looks at the end
+//   QUILLEX_PEDAL_<OPTION>        the simulated pedal's settings and faults: every option
+//                                 of `kv48-pedal --help`, named in capitals with '_' for
+//                                 '-' (QUILLEX_PEDAL_COMES_BACK=no for --comes-back=no)
+// A value it cannot take ends it at once with exit code 2, naming the variable.
 #include "app/Application.h"
 #include "midi/Midi.h"
+#include "pedal/PedalOptions.h"
 #include "pedal/PedalRig.h"
 #include "pedal/ReportingView.h"
 #include "timing/Pause.h"
 
+#include <cstdlib>
 #include <iostream>
-#include <optional>
 
 namespace
 {
@@ -31,6 +36,24 @@ bool bootModePedalAttached()
     return false;
 }
 
+/** The pedal's settings from the QUILLEX_PEDAL_ variables; a message for each refused value. */
+juce::StringArray pedalSettingsFromEnvironment(pedal::SimulatedPedal::Settings& settings)
+{
+    juce::StringArray refused;
+    for (const auto& option : pedal::PedalOptions::all())
+    {
+        const auto variable =
+            "QUILLEX_PEDAL_" + juce::String(option.name).toUpperCase().replaceCharacter('-', '_');
+        const auto* value = std::getenv(variable.toRawUTF8());
+        if (value == nullptr)
+            continue;
+        const auto error = pedal::PedalOptions::set(option.name, value, settings);
+        if (error.isNotEmpty())
+            refused.add(variable + ": " + error);
+    }
+    return refused;
+}
+
 double speedUpFromEnvironment()
 {
     const auto text = juce::SystemStats::getEnvironmentVariable("QUILLEX_SIMULATED_SPEEDUP", {});
@@ -40,6 +63,12 @@ double speedUpFromEnvironment()
 
 class SimulatedUpdaterApplication final : public Application
 {
+public:
+    explicit SimulatedUpdaterApplication(pedal::SimulatedPedal::Settings settings)
+        : pedalSettings(std::move(settings))
+    {
+    }
+
 protected:
     std::unique_ptr<midi::MidiIf> createMidiLink() override
     {
@@ -51,6 +80,7 @@ protected:
 
         say("No pedal in boot mode attached: updating a simulated KV48.");
         pedal::PedalRig::Options options;
+        options.pedal = pedalSettings;
         options.pedal.report = [](const juce::String& what) { say("pedal: " + what); };
         return std::make_unique<midi::Midi>(false, std::make_unique<pedal::PedalRig>(options));
     }
@@ -89,10 +119,29 @@ private:
             say("Could not save the screenshot to " + path);
     }
 
+    const pedal::SimulatedPedal::Settings pedalSettings;
     const timing::Pause::ScopedSpeedUp pace{speedUpFromEnvironment()};
     juce::Component::SafePointer<juce::Component> shownWindow;
 };
 
+pedal::SimulatedPedal::Settings chosenSettings;
+
+juce::JUCEApplicationBase* createApplication()
+{
+    return new SimulatedUpdaterApplication(chosenSettings);
+}
+
 } // namespace
 
-START_JUCE_APPLICATION(SimulatedUpdaterApplication)
+// The framework's own entry, with the settings checked before anything starts.
+int main(int argc, char* argv[])
+{
+    const auto refused = pedalSettingsFromEnvironment(chosenSettings);
+    for (const auto& message : refused)
+        std::cerr << message << std::endl;
+    if (!refused.isEmpty())
+        return 2;
+
+    juce::JUCEApplicationBase::createInstance = &createApplication;
+    return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+}
