@@ -30,8 +30,8 @@ done
 # Libraries that JUCE loads at run time, which no linker line shows: the package must
 # name them itself.
 loaded_at_run_time=(libx11-6 libxext6 fontconfig-config)
-# What the program draws and plays through; each must come from the package's
-# dependencies, whatever the linker did.
+# What the window, its text and the MIDI ports rest on: whatever the linking comes to,
+# each must be declared.
 essential=(libasound2 libfreetype6 libpng16-16 libx11-6 libxext6)
 
 if ! "$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
@@ -64,8 +64,10 @@ check_field Version "$version"
 check_field Architecture "$(dpkg --print-architecture)"
 
 # --- Files ----------------------------------------------------------------------------
-unexpected=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected_files[@]}" | sort))
-missing=$(cd "$root" && printf '%s\n' "${expected_files[@]}" | sort | comm -23 - <(find . ! -type d | sed 's|^\./||' | sort))
+packaged=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected_files[@]}" | sort)
+unexpected=$(comm -23 <(echo "$packaged") <(echo "$wanted"))
+missing=$(comm -13 <(echo "$packaged") <(echo "$wanted"))
 [ -z "$unexpected" ] && ok "nothing beyond the program, its desktop entry and icons" ||
     fail "files that do not belong in the package:" $unexpected
 [ -z "$missing" ] && ok "all ${#expected_files[@]} files present" || fail "missing from the package:" $missing
@@ -73,7 +75,8 @@ missing=$(cd "$root" && printf '%s\n' "${expected_files[@]}" | sort | comm -23 -
 program="$root/usr/bin/quillex"
 [ -x "$program" ] && ok "usr/bin/quillex is executable" || fail "usr/bin/quillex is not executable"
 
-# A PNG's width and height are the big-endian words at bytes 16 and 20 of its header.
+# A PNG's width and height are 32-bit big-endian numbers at bytes 16 and 20 of its
+# header; an icon's fit in their two low bytes.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
 for size in "${icon_sizes[@]}"; do
     bitmap="$root/usr/share/icons/hicolor/${size}x${size}/apps/quillex.png"
