@@ -53,7 +53,7 @@ set(CPACK_STRIP_FILES ON)
 # libraries at run time instead, so they are named here: without X11 and Xext there is no
 # window at all; without fontconfig's configuration the framework finds no font (the
 # package brings one in); cursors and the screen layout of several monitors come from
-# the others, which the program does without.
+# the others, which the program can do without.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, fontconfig-config")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2")
