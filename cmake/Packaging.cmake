@@ -1,0 +1,61 @@
+# What a user installs: the program, its desktop entry and its icon, in the usual places
+# under the prefix, and a Debian package of exactly that (cpack -G DEB). Nothing else of
+# the build (the simulated updater, tests, tools, benchmark) is installed.
+include(GNUInstallDirs)
+
+install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(desktop_resources "${PROJECT_SOURCE_DIR}/resources")
+install(FILES "${desktop_resources}/quillex.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${desktop_resources}/quillex.svg" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Menus and docks that take no SVG look for fixed sizes; 48 is the one every desktop
+# falls back to. The bitmaps are drawn from the SVG at build time.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_sizes 16 24 32 48 64 128 256)
+set(icon_bitmaps)
+foreach(size IN LISTS icon_sizes)
+    set(bitmap "${PROJECT_BINARY_DIR}/icons/${size}x${size}/quillex.png")
+    add_custom_command(
+        OUTPUT "${bitmap}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/icons/${size}x${size}"
+        COMMAND "${RSVG_CONVERT}" --width=${size} --height=${size} --output "${bitmap}" "${desktop_resources}/quillex.svg"
+        DEPENDS "${desktop_resources}/quillex.svg"
+        VERBATIM)
+    list(APPEND icon_bitmaps "${bitmap}")
+    install(FILES "${bitmap}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icon_bitmaps ALL DEPENDS ${icon_bitmaps})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillex)
+set(CPACK_PACKAGE_VENDOR Brevanta)
+set(CPACK_PACKAGE_CONTACT "Brevanta Firmware Team <firmware@brevanta.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "firmware updater for the Brevanta KV48 guitar effects pedal")
+# Wrapped as package managers show it; an empty line starts a new paragraph.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Quillex writes new firmware into the KV48 pedal over USB-MIDI. Put the
+pedal into boot mode (hold the footswitch while applying power), connect
+it by USB, start Quillex and press "update": it finds the pedal, sends
+the firmware carried inside the program, waits for the pedal to restart
+and checks the firmware version the pedal then reports.
+
+Started as "quillex --autoupdate" it updates the first pedal in boot
+mode that it finds without a click, and ends with exit code 0 on success.]])
+# The description holds quotes, which CPack would otherwise mangle.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+# Users get the program without its symbol tables; the build tree keeps them.
+set(CPACK_STRIP_FILES ON)
+
+# The libraries the program links are found by dpkg-shlibdeps. JUCE loads the X11
+# libraries at run time instead, so they are named here: without X11 and Xext there is no
+# window at all; without fontconfig's configuration the framework finds no font (the
+# package brings one in); cursors and the screen layout of several monitors come from
+# the others, which the program can do without.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, fontconfig-config")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2")
+
+include(CPack)

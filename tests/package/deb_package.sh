@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built from this build tree (cpack), unpacked into
+# a scratch folder (dpkg-deb -x), its files and its declared dependencies checked, and the
+# unpacked program started on the X server this script runs under (xvfb-run).
+# usage: deb_package.sh <cpack> <CPackConfig.cmake> <version>
+set -u
+cpack=$1
+config=$2
+version=$3
+source "$(dirname "$0")/../system/lib.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+ok() { echo "ok   $*"; }
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# Everything the package may hold, and nothing else: the program, its desktop entry, its
+# icon as SVG and as bitmaps.
+icon_sizes=(16 24 32 48 64 128 256)
+expected_files=(usr/bin/quillex usr/share/applications/quillex.desktop
+    usr/share/icons/hicolor/scalable/apps/quillex.svg)
+for size in "${icon_sizes[@]}"; do
+    expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/quillex.png")
+done
+
+# Libraries that JUCE loads at run time, which no linker line shows: the package must
+# name them itself.
+loaded_at_run_time=(libx11-6 libxext6 fontconfig-config)
+# What the window, its text and the MIDI ports rest on: whatever the linking comes to,
+# each must be declared.
+essential=(libasound2 libfreetype6 libpng16-16 libx11-6 libxext6)
+
+if ! "$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+    echo "FAIL cpack did not make the package:"
+    sed 's/^/    /' "$scratch/cpack.log"
+    exit 1
+fi
+debs=("$scratch"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL expected one package, cpack made: ${debs[*]}"
+    exit 1
+fi
+deb=${debs[0]}
+root="$scratch/unpacked"
+dpkg-deb -x "$deb" "$root" || {
+    echo "FAIL dpkg-deb cannot unpack $(basename "$deb")"
+    exit 1
+}
+ok "built and unpacked $(basename "$deb")"
+
+# --- Control fields -------------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+check_field() {
+    local name=$1 expected=$2 got
+    got=$(field "$name")
+    [ "$got" = "$expected" ] && ok "$name: $got" || fail "$name: '$got', expected '$expected'"
+}
+check_field Package quillex
+check_field Version "$version"
+check_field Architecture "$(dpkg --print-architecture)"
+
+# --- Files ----------------------------------------------------------------------------
+packaged=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected_files[@]}" | sort)
+unexpected=$(comm -23 <(echo "$packaged") <(echo "$wanted"))
+missing=$(comm -13 <(echo "$packaged") <(echo "$wanted"))
+[ -z "$unexpected" ] && ok "nothing beyond the program, its desktop entry and icons" ||
+    fail "files that do not belong in the package:" $unexpected
+[ -z "$missing" ] && ok "all ${#expected_files[@]} files present" || fail "missing from the package:" $missing
+
+program="$root/usr/bin/quillex"
+[ -x "$program" ] && ok "usr/bin/quillex is executable" || fail "usr/bin/quillex is not executable"
+
+# A PNG's width and height are 32-bit big-endian numbers at bytes 16 and 20 of its
+# header; an icon's fit in their two low bytes.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+for size in "${icon_sizes[@]}"; do
+    bitmap="$root/usr/share/icons/hicolor/${size}x${size}/apps/quillex.png"
+    [ -f "$bitmap" ] || continue
+    got=$(png_size "$bitmap")
+    [ "$got" = "${size}x${size}" ] || fail "icon in ${size}x${size}/ is $got"
+done
+
+desktop="$root/usr/share/applications/quillex.desktop"
+if [ -f "$desktop" ]; then
+    report=$(desktop-file-validate "$desktop" 2>&1) && ok "desktop entry is valid" ||
+        fail "desktop entry: $report"
+    entry() { sed -n "s/^$1=//p" "$desktop"; }
+    exec_program=$(entry Exec | awk '{ print $1 }')
+    [ -x "$root/usr/bin/$exec_program" ] && ok "Exec=$exec_program is the installed program" ||
+        fail "Exec names '$exec_program', which the package does not install in usr/bin"
+    icon=$(entry Icon)
+    [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] && ok "Icon=$icon is the installed icon" ||
+        fail "Icon names '$icon', which the package does not install"
+    wm_class=$(entry StartupWMClass)
+fi
+
+# --- Dependencies ---------------------------------------------------------------------
+# The package names in Depends, without versions; alternatives count as named.
+declared=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sed '/^$/d' | sort -u)
+echo "     Depends: $(field Depends)"
+declares() { grep -qx -- "$1" <<<"$declared"; }
+
+# owner_of <library path>: the installed package that ships it (/lib and /usr/lib are the
+# same folder here, but dpkg knows each file under one of the two names only).
+owner_of() {
+    local path=$1 owner
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "${path/#\/usr\/lib\//\/lib\/}" 2>/dev/null ||
+        dpkg -S "${path/#\/lib\//\/usr\/lib\/}" 2>/dev/null)
+    sed -n '1s/:.*//p' <<<"$owner"
+}
+
+if [ -x "$program" ]; then
+    run_paths=$(readelf -d "$program" | grep -E 'RPATH|RUNPATH')
+    [ -z "$run_paths" ] && ok "no library search path of the build's own" || fail "library search path: $run_paths"
+
+    linked=$(env -u LD_LIBRARY_PATH ldd "$program")
+    needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    owners=()
+    for library in $needed; do
+        path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }' <<<"$linked")
+        owner=""
+        [ -n "$path" ] && owner=$(owner_of "$path")
+        if [ -z "$owner" ]; then
+            fail "$library: not found on the system or not from a package (ldd: ${path:-not found})"
+            continue
+        fi
+        owners+=("$owner")
+        declares "$owner" && ok "$library from $owner: declared" || fail "$library from $owner: not declared"
+    done
+    for package in "${essential[@]}"; do
+        declares "$package" || fail "$package not declared"
+    done
+    for package in $declared; do
+        case " ${owners[*]} ${loaded_at_run_time[*]} " in
+        *" $package "*) ;;
+        *) fail "$package declared, but the program neither links nor loads it" ;;
+        esac
+        case "$package" in
+        *-dev | juce* | libgtest* | googletest*) fail "$package is a build dependency" ;;
+        esac
+    done
+fi
+
+# --- The unpacked program -------------------------------------------------------------
+# Started by its path in the scratch folder, away from the build tree, with no library
+# path: it must find everything it needs on the system.
+start() {
+    (cd "$scratch" && exec env -u LD_LIBRARY_PATH "$program" "$@") >"$scratch/run.log" 2>&1 &
+    pid=$!
+}
+said() { sed 's/^/    /' "$scratch/run.log"; }
+# The program takes SIGTERM over (as a request to close) a moment after its window
+# shows: until then the signal ends the process at once.
+catches_sigterm() {
+    local mask
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$mask" ] && (((16#$mask >> (15 - 1)) & 1))
+}
+
+# Manual mode: the window appears, carries the class the desktop entry announces, and a
+# request to stop (SIGTERM) closes it with no update run: 0.
+start
+if wait_until 30 window_shown; then
+    ok "the window appears"
+    class=$(xprop -id "$(main_window)" WM_CLASS 2>/dev/null)
+    [[ "$class" == *"\"${wm_class:-}\""* ]] && ok "window class matches StartupWMClass=${wm_class:-}" ||
+        fail "window class $class, desktop entry says StartupWMClass=${wm_class:-}"
+    wait_until 10 catches_sigterm || fail "the program does not take SIGTERM over"
+    kill -TERM "$pid"
+    await_exit 10 "$pid"
+    if [ "$exit_code" = 0 ]; then
+        ok "SIGTERM in manual mode: exit code 0"
+    else
+        fail "SIGTERM in manual mode: exit code $exit_code, expected 0; the program said:"
+        said
+    fi
+else
+    await_exit 0 "$pid"
+    fail "no window within 30 s (exit code $exit_code); the program said:"
+    said
+fi
+
+# Automatic mode with no pedal attached: a failure, -1.
+start --autoupdate
+await_exit 30 "$pid"
+if [ "$exit_code" = 255 ]; then
+    ok "--autoupdate without a pedal: exit code 255"
+else
+    fail "--autoupdate without a pedal: exit code $exit_code, expected 255; the program said:"
+    said
+fi
+
+echo "$failures failure(s)"
+exit $((failures > 0))
