@@ -60,11 +60,13 @@ void Application::initialise(const juce::String& commandLineParameters)
         return;
     }
 
+    // Taken over before the window appears: from then on, whoever sees the program may
+    // signal it, and the signal must not end it without a verdict.
+    quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
     components = std::make_unique<app::Assembly>(
         app::Assembly::Options{isAutoUpdate(commandLineParameters)},
         [this](controller::ControllerIF* controller) { return createView(controller); },
         [this] { return createMidiLink(); });
-    quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
     components->start();
 
     // The whole run happens here; the framework skips its own loop once a quit is pending.
