@@ -179,17 +179,6 @@ TEST_F(MainWindowTest, ClosedHelpWindowIsOnlyHiddenUntilTheNextAnswer)
 
 TEST_F(MainWindowTest, ButtonsShowTheirTooltipsUnderTheMouse)
 {
-    const auto over = parts.update.getScreenBounds().getCentre();
-    // The pointer is warped until the window, once it is mapped, has seen it arrive.
-    ASSERT_TRUE(MessageLoop::runUntil(
-        [&]
-        {
-            juce::Desktop::setMousePosition(over);
-            return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() ==
-                   &parts.update;
-        },
-        5000));
-
     const auto tipShown = []
     {
         for (auto* tip : windowsOnTheDesktop<juce::TooltipWindow>())
@@ -197,7 +186,30 @@ TEST_F(MainWindowTest, ButtonsShowTheirTooltipsUnderTheMouse)
                 return tip;
         return static_cast<juce::TooltipWindow*>(nullptr);
     };
-    ASSERT_TRUE(MessageLoop::runUntil([&] { return tipShown() != nullptr; }, 5000));
+
+    // The pointer rests on the update button: the real one, where the tooltip window looks
+    // for it, and as the window's peer hears of it from a motion event. The peer is told
+    // directly, again and again, because the server's own events for a window that is
+    // still being mapped can come late and tell of an older place.
+    const auto over = parts.update.getScreenBounds().getCentre();
+    const auto hover = [&]
+    {
+        juce::Desktop::setMousePosition(over);
+        auto* peer = window.getPeer();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                               peer->globalToLocal(over.toFloat()), {},
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&]
+        {
+            hover();
+            return tipShown() != nullptr;
+        },
+        10000));
+    EXPECT_EQ(juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &parts.update);
     EXPECT_EQ(tipShown()->getTipFor(parts.update), "click here to update the product");
     EXPECT_EQ(tipShown()->getTipFor(parts.help), "click here to get help");
 }
