@@ -151,12 +151,6 @@ void bv_LookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, int h
     g.fillRect(0, 0, width, height);
 }
 
-void bv_LookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX,
-                                  int buttonY, int buttonW, int buttonH, juce::ComboBox& box)
-{
-    LookAndFeel_V3::drawComboBox(g, width, height, isButtonDown, buttonX, buttonY, buttonW, buttonH, box);
-}
-
 void bv_LookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
 {
     g.fillAll(label.findColour(juce::Label::backgroundColourId));
@@ -183,37 +177,6 @@ void bv_LookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
     }
 
     g.drawRect(label.getLocalBounds());
-}
-
-void bv_LookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                      float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
-                                      juce::Slider& slider)
-{
-    LookAndFeel_V3::drawLinearSlider(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style,
-                                     slider);
-}
-
-void bv_LookAndFeel::drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height,
-                                                float sliderPos, float minSliderPos, float maxSliderPos,
-                                                juce::Slider::SliderStyle style, juce::Slider& slider)
-{
-    LookAndFeel_V3::drawLinearSliderBackground(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
-                                               style, slider);
-}
-
-void bv_LookAndFeel::drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width, int height,
-                                           float sliderPos, float minSliderPos, float maxSliderPos,
-                                           juce::Slider::SliderStyle style, juce::Slider& slider)
-{
-    LookAndFeel_V3::drawLinearSliderThumb(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
-                                          style, slider);
-}
-
-void bv_LookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                      float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
-{
-    LookAndFeel_V3::drawRotarySlider(g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle,
-                                     slider);
 }
 
 void bv_LookAndFeel::drawDocumentWindowTitleBar(juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
@@ -258,22 +221,6 @@ void bv_LookAndFeel::drawDocumentWindowTitleBar(juce::DocumentWindow& window, ju
             window.getBackgroundColour().contrasting(active ? titleContrastActive : titleContrastInactive));
 
     g.drawText(window.getName(), textX, 0, textW, h, juce::Justification::centredLeft, true);
-}
-
-juce::Button* bv_LookAndFeel::createDocumentWindowButton(int buttonType)
-{
-    return LookAndFeel_V3::createDocumentWindowButton(buttonType);
-}
-
-void bv_LookAndFeel::drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver,
-                                   bool isMouseDown)
-{
-    LookAndFeel_V3::drawTabButton(button, g, isMouseOver, isMouseDown);
-}
-
-void bv_LookAndFeel::drawTabAreaBehindFrontButton(juce::TabbedButtonBar& bar, juce::Graphics& g, int w, int h)
-{
-    LookAndFeel_V3::drawTabAreaBehindFrontButton(bar, g, w, h);
 }
 
 void bv_LookAndFeel::drawProgressBar(juce::Graphics& g, juce::ProgressBar&, int width, int height,

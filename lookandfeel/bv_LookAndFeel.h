@@ -7,9 +7,9 @@
 
     The constructor fills the framework's colour table with the updater's colour scheme;
     the overrides below replace the drawing of text buttons, labels, the progress bar, the
-    document-window title bar and popup-menu backgrounds. The title-bar buttons, combo
-    boxes, sliders and tab buttons are declared here but still drawn as LookAndFeel_V3
-    draws them. Everything else keeps LookAndFeel_V3's drawing, fed by the scheme.
+    document-window title bar and its buttons, popup-menu backgrounds, combo boxes, sliders
+    and tab buttons, so that any such control drawn under it matches the updater's palette.
+    Everything else keeps LookAndFeel_V3's drawing, fed by the scheme.
 
     Install an instance as the framework-wide default before building the components that
     should draw with it; the framework tells the windows already on the desktop itself. No
@@ -35,6 +35,8 @@ public:
         static constexpr juce::uint32 brightText = 0xffe2e2e2;
     };
 
+    class GlassWindowButton;
+
     bv_LookAndFeel();
     ~bv_LookAndFeel() override;
 
@@ -54,24 +56,43 @@ public:
     /** A flat, square, darkest-blue rectangle. */
     void drawPopupMenuBackground(juce::Graphics& g, int width, int height) override;
 
+    /**
+        A rounded body without outline and a small wedge in the lower right corner of the
+        button area; darkest blue and light grey, or slate and deep blue when disabled.
+        The box's text is the framework's label, placed as the base places it.
+    */
     void drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                       int buttonW, int buttonH, juce::ComboBox& box) override;
 
     /** Background, fitted text and outline; a disabled label's text and outline faded. */
     void drawLabel(juce::Graphics& g, juce::Label& label) override;
 
+    /** The track, then the thumb, through their own operations; nothing else. */
     void drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                           juce::Slider& slider) override;
 
+    /**
+        A thin rounded track in the slider's track colour, the same along its whole length
+        whatever the value: corners of 2 across a horizontal track, of 5 along a vertical one.
+    */
     void drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                     float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                                     juce::Slider& slider) override;
 
+    /**
+        A white glass knob for the one- and three-value styles, white glass pointers for
+        the two- and three-value styles' limits; thinner outlines when disabled.
+    */
     void drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                                juce::Slider& slider) override;
 
+    /**
+        A ring in two colours, the value part in the slider's fill colour made opaque and
+        the remaining part in darkest blue, each with round caps at its ends, and a round
+        knob at the value. Angles run clockwise from twelve o'clock.
+    */
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
@@ -80,11 +101,21 @@ public:
                                     int titleSpaceX, int titleSpaceW, const juce::Image* icon,
                                     bool drawTitleTextOnLeft) override;
 
+    /**
+        A new GlassWindowButton for DocumentWindow::closeButton (a cross),
+        minimiseButton (a bar) or maximiseButton (a plus, and the full-screen shape while
+        its toggle state is on), owned by the caller; null for any other type.
+    */
     juce::Button* createDocumentWindowButton(int buttonType) override;
 
+    /**
+        A tab with rounded top corners and upright text, whichever side the tab bar is on;
+        the front tab in deep blue with light grey text, the others darker.
+    */
     void drawTabButton(juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver,
                        bool isMouseDown) override;
 
+    /** Nothing: the area behind the front tab keeps what its parent painted. */
     void drawTabAreaBehindFrontButton(juce::TabbedButtonBar& bar, juce::Graphics& g, int w, int h) override;
 
     /**
@@ -97,4 +128,30 @@ public:
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(bv_LookAndFeel)
+};
+
+/**
+    A title-bar button: a grey disc, lighter towards the bottom, with a black symbol. It is
+    faint at rest, brighter under the mouse, brightest pressed, and half as bright again
+    when disabled. The symbol shown is the toggled shape while the button's toggle state
+    is on, the normal shape otherwise; both are in any units, scaled to fit the disc's
+    square less 2 pixels on each side. Clicks, hovering and the toggle state are the
+    framework's.
+*/
+class bv_LookAndFeel::GlassWindowButton : public juce::Button
+{
+public:
+    /** The name is also the button's text. The shapes are copied. */
+    GlassWindowButton(const juce::String& name, const juce::Path& normalShape,
+                      const juce::Path& toggledShape);
+    ~GlassWindowButton() override;
+
+    void paintButton(juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
+                     bool shouldDrawButtonAsDown) override;
+
+private:
+    const juce::Path normalShape;
+    const juce::Path toggledShape;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GlassWindowButton)
 };

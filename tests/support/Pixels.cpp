@@ -1,6 +1,7 @@
 #include "support/Pixels.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace testing_support
 {
@@ -64,12 +65,15 @@ juce::Colour brightest(const juce::Image& image)
 
 bool samePixels(const juce::Image& a, const juce::Image& b)
 {
-    if (a.getBounds() != b.getBounds())
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
         return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
+
+    const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = static_cast<std::size_t>(first.width * first.pixelStride);
+    for (int y = 0; y < first.height; ++y)
+        if (std::memcmp(first.getLinePointer(y), second.getLinePointer(y), rowBytes) != 0)
+            return false;
     return true;
 }
 

@@ -27,7 +27,7 @@ juce::Rectangle<int> boundsOf(const juce::Image& image, const std::function<bool
 /** The brightest pixel of the image, by the sum of its red, green and blue. */
 juce::Colour brightest(const juce::Image& image);
 
-/** True when both images have the same size and the same pixels. */
+/** True when both images have the same size, format and pixels. */
 bool samePixels(const juce::Image& a, const juce::Image& b);
 
 } // namespace testing_support
