@@ -143,6 +143,8 @@ TEST_F(ProgressBarDrawing, StripesRepeatEveryTwoHeightsAndMoveLeftEverySlot)
     {
         const auto slot = stripeSlot();
         first = draw(-1.0, {});
+        if (stripeSlot() != slot)
+            continue;
         while (stripeSlot() == slot)
             juce::Thread::yield();
         second = draw(-1.0, {});
