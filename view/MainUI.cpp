@@ -7,14 +7,17 @@ namespace view
 
 namespace
 {
-const juce::Colour background{0xff0e222c};
+constexpr const char* title = "Firmware Updater";
 }
 
 MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
-    : ViewInterface(controllerToPostTo), juce::DocumentWindow("Firmware Updater", background,
-                                                              juce::DocumentWindow::closeButton, true),
-      panel(std::make_unique<Updater>(controllerToPostTo))
+    : ViewInterface(controllerToPostTo), juce::DocumentWindow(
+                                             title, juce::Colour(bv_LookAndFeel::Palette::background),
+                                             closeButton, true)
 {
+    // Building the panel installs the updater's look-and-feel; the framework hands it on
+    // to this window, which is on the desktop already.
+    panel = std::make_unique<Updater>(controllerToPostTo);
     setResizable(true, false);
     // The panel field owns the panel, so the window only shows it.
     setContentNonOwned(panel.get(), false);
@@ -27,6 +30,9 @@ MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
     // the panel then shrank by the frame's size. A window that is not resizable at all
     // keeps its client area at exactly the size set, and its frame offers no resizing.
     setResizable(false, false);
+    // A tooltip window of the desktop's, not inside this one: a tip near the window's edge
+    // is shown whole.
+    tooltipWindow = std::make_unique<juce::TooltipWindow>();
 }
 
 MainUI::~MainUI()
@@ -41,7 +47,11 @@ void MainUI::closeButtonPressed()
 
 void MainUI::handle(message::BaseMessage& message)
 {
-    panel->post(&message);
+    if (message.type == message::Code::helpResponse)
+        // The earlier window, if any, goes only once the new one stands.
+        helpWindow = std::make_unique<HelpWindow>(static_cast<const message::HelpResponse&>(message).text);
+    else
+        panel->post(&message);
 }
 
 } // namespace view

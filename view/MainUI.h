@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/Interfaces.h"
+#include "view/HelpWindow.h"
 #include "view/Updater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,9 +12,15 @@ namespace view
 {
 
 /**
-    The program's only main window and the view of the bus: a fixed-size window whose
-    content is the updater panel. Every view message is passed on, unchanged, to the
-    panel; the close button becomes a close request to the controller.
+    The program's only main window and the view of the bus: a window of fixed size,
+    650 x 270, titled "Firmware Updater", in a native frame with a close button only,
+    whose content is the updater panel. It shows the panel's tooltips while the mouse
+    rests on a control.
+
+    A help answer opens a new help window in place of the one before; every other view
+    message is passed on, unchanged and in order, to the panel, which handles it one turn
+    of the message loop later. The close button becomes one close request to the
+    controller and does nothing else: the window stays until the application quits.
 */
 class MainUI : public ViewInterface, public juce::DocumentWindow
 {
@@ -29,6 +36,8 @@ public:
 
 private:
     std::unique_ptr<Updater> panel;
+    std::unique_ptr<HelpWindow> helpWindow;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 };
 
 } // namespace view

@@ -8,6 +8,8 @@ namespace view
 namespace
 {
 constexpr int margin = 10;
+constexpr int titleTop = 15;
+constexpr int helpTop = 2;
 constexpr int buttonWidth = 94;
 constexpr int rowHeight = 30;
 constexpr int titleHeight = 50;
@@ -18,19 +20,37 @@ constexpr const char* statusPrefix = "Status: ";
 
 Updater::Updater(controller::ControllerIF* controllerToPostTo) : ViewInterface(controllerToPostTo)
 {
-    updateButton.setConnectedEdges(juce::Button::ConnectedOnLeft);
-    for (auto* button : {&updateButton, &helpButton})
-    {
-        addAndMakeVisible(*button);
-        button->addListener(this);
-    }
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
 
-    progressLabel.attachToComponent(&progressBar, false);
-    for (auto* child :
-         std::initializer_list<juce::Component*>{&titleLabel, &progressBar, &deviceLabel, &statusLabel})
-        addAndMakeVisible(*child);
+    // Children are added in this order, so that each one lies in front of those before it:
+    // the help button in front of the title label it overlaps.
+    updateButton = std::make_unique<juce::TextButton>("update", "click here to update the product");
+    addAndMakeVisible(*updateButton);
+    updateButton->addListener(this);
+    // Joined to the progress bar on its left.
+    updateButton->setConnectedEdges(juce::Button::ConnectedOnLeft);
 
-    deviceLabel.setText(devicePrefix, juce::dontSendNotification);
+    titleLabel =
+        std::make_unique<juce::Label>(juce::String(), "This software updater will update your Firmware");
+    addAndMakeVisible(*titleLabel);
+
+    progressBar = std::make_unique<juce::ProgressBar>(progress);
+    addAndMakeVisible(*progressBar);
+
+    // The attachment puts the caption into this panel, above the bar, and keeps it there.
+    progressLabel = std::make_unique<juce::Label>(juce::String(), "Update progress:");
+    progressLabel->attachToComponent(progressBar.get(), false);
+
+    helpButton = std::make_unique<juce::TextButton>("Help", "click here to get help");
+    addAndMakeVisible(*helpButton);
+    helpButton->addListener(this);
+
+    deviceLabel = std::make_unique<juce::Label>();
+    addAndMakeVisible(*deviceLabel);
+    deviceLabel->setText(devicePrefix, juce::dontSendNotification);
+
+    statusLabel = std::make_unique<juce::Label>();
+    addAndMakeVisible(*statusLabel);
 }
 
 Updater::~Updater() = default;
@@ -38,23 +58,27 @@ Updater::~Updater() = default;
 void Updater::resized()
 {
     const auto w = getWidth();
-    titleLabel.setBounds(margin, 15, w - 2 * margin, titleHeight);
-    helpButton.setBounds(w - margin - buttonWidth, 2, buttonWidth, rowHeight);
-    deviceLabel.setBounds(margin, titleLabel.getBottom(), w - 2 * margin, rowHeight);
-    statusLabel.setBounds(margin, deviceLabel.getBottom(), w - 2 * margin, rowHeight);
-    updateButton.setBounds(w - margin - buttonWidth, statusLabel.getBottom() + buttonGap, buttonWidth,
-                           rowHeight);
-    progressBar.setBounds(margin, updateButton.getY(), w - 2 * margin - buttonWidth, rowHeight);
+    titleLabel->setBounds(margin, titleTop, w - 2 * margin, titleHeight);
+    helpButton->setBounds(w - margin - buttonWidth, helpTop, buttonWidth, rowHeight);
+    deviceLabel->setBounds(margin, titleLabel->getBottom(), w - 2 * margin, rowHeight);
+    statusLabel->setBounds(margin, deviceLabel->getBottom(), w - 2 * margin, rowHeight);
+    updateButton->setBounds(w - margin - buttonWidth, statusLabel->getBottom() + buttonGap, buttonWidth,
+                            rowHeight);
+    progressBar->setBounds(margin, updateButton->getY(), w - 2 * margin - buttonWidth, rowHeight);
 }
 
 void Updater::buttonClicked(juce::Button* button)
 {
-    if (button == &updateButton)
+    if (button == updateButton.get())
     {
+        // Off before the request leaves: the controller disables the button only once the
+        // first package has come back, and a second request before then would collect the
+        // image a second time into the same queue.
+        updateButton->setEnabled(false);
         progress = 0.0;
         controller->post(new message::UpdateRequest());
     }
-    else if (button == &helpButton)
+    else if (button == helpButton.get())
     {
         controller->post(new message::HelpRequest());
     }
@@ -67,36 +91,36 @@ void Updater::handle(message::BaseMessage& message)
     switch (message.type)
     {
     case Code::productInfoResponse:
-        titleLabel.setText(static_cast<const message::ProductInfoResponse&>(message).text,
-                           juce::dontSendNotification);
+        titleLabel->setText(static_cast<const message::ProductInfoResponse&>(message).text,
+                            juce::dontSendNotification);
         break;
 
     case Code::updateButtonEnable:
     case Code::updateButtonDisable:
-        updateButton.setEnabled(message.type == Code::updateButtonEnable);
+        updateButton->setEnabled(message.type == Code::updateButtonEnable);
         break;
 
     case Code::textMessage:
-        statusLabel.setText(statusPrefix + static_cast<const message::TextMessage&>(message).text,
-                            juce::dontSendNotification);
+        statusLabel->setText(statusPrefix + static_cast<const message::TextMessage&>(message).text,
+                             juce::dontSendNotification);
         break;
 
     case Code::progressUpdate:
         progress = static_cast<const message::ProgressUpdate&>(message).progress;
-        progressBar.repaint();
+        progressBar->repaint();
         break;
 
     case Code::deviceNotFound:
-        deviceLabel.setText(juce::String(devicePrefix) + "Not found", juce::dontSendNotification);
+        deviceLabel->setText(juce::String(devicePrefix) + "Not found", juce::dontSendNotification);
         break;
 
     case Code::deviceFound:
     {
         const auto& name = static_cast<const message::DeviceFound&>(message).deviceName;
-        deviceLabel.setText(devicePrefix + name, juce::dontSendNotification);
+        deviceLabel->setText(devicePrefix + name, juce::dontSendNotification);
         if (!name.containsIgnoreCase("boot"))
-            statusLabel.setText(juce::String(statusPrefix) + "Device is not in boot mode",
-                                juce::dontSendNotification);
+            statusLabel->setText(juce::String(statusPrefix) + "Device is not in boot mode",
+                                 juce::dontSendNotification);
         break;
     }
 

@@ -48,8 +48,8 @@ private:
 };
 
 /**
-    A component of the bus that records what it is handed and does nothing else: stands
-    in for the controller, the model, the view or the downloader.
+    A component of the bus that records what it is handed and, unless told to pass it on,
+    does nothing else: stands in for the controller, the model, the view or the downloader.
 */
 template <class Interface> class Recorder final : public Interface
 {
@@ -60,7 +60,18 @@ public:
     {
     }
 
-    void handle(message::BaseMessage& message) override { log.add(name, message); }
+    void handle(message::BaseMessage& message) override
+    {
+        log.add(name, message);
+        if (forwardTo != nullptr)
+            forwardTo->post(&message);
+    }
+
+    /**
+        When set, every recorded message is then posted on, the same object, as the main
+        window passes view messages on to its panel.
+    */
+    message::Listener* forwardTo = nullptr;
 
 private:
     DeliveryLog& log;

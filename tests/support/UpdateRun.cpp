@@ -16,9 +16,14 @@ std::vector<pedal::SimulatedPedal::Received> imageMessagesReceived(const pedal::
 } // namespace
 
 UpdateRun::UpdateRun(pedal::HeadlessUpdater::Options options)
-    : updater([this](controller::ControllerIF* controller)
-              { return std::make_unique<Recorder<view::ViewInterface>>(log, "view", controller); },
-              options),
+    : updater(
+          [this](controller::ControllerIF* controller)
+          {
+              auto recorder = std::make_unique<Recorder<view::ViewInterface>>(log, "view", controller);
+              view = recorder.get();
+              return recorder;
+          },
+          options),
       automatic(options.automatic)
 {
 }

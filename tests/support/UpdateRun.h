@@ -41,6 +41,8 @@ public:
 
     TestApplication application;
     DeliveryLog log;
+    /** The recording view the updater posts to; made with the updater, owned by it. */
+    Recorder<view::ViewInterface>* view = nullptr;
     pedal::HeadlessUpdater updater;
 
 private:

@@ -1,0 +1,264 @@
+// The main window and the help window, on the desktop of a virtual X server without a
+// window manager: there a window's bounds are its place on the screen.
+#include "lookandfeel/bv_LookAndFeel.h"
+#include "messages/Messages.h"
+#include "support/MessageLoop.h"
+#include "support/PanelParts.h"
+#include "support/Pixels.h"
+#include "support/Recorder.h"
+#include "view/HelpWindow.h"
+#include "view/MainUI.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using testing_support::argb;
+using testing_support::argbAt;
+using testing_support::brightest;
+using testing_support::DeliveryLog;
+using testing_support::MessageLoop;
+using testing_support::PanelParts;
+using testing_support::Recorder;
+using testing_support::snapshot;
+
+namespace
+{
+
+const juce::String block = juce::String::charToString(0x2588);
+
+juce::Rectangle<int> centredOnTheDisplay(int width, int height)
+{
+    return juce::Rectangle<int>(width, height)
+        .withCentre(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getCentre());
+}
+
+template <class Window> std::vector<Window*> windowsOnTheDesktop()
+{
+    std::vector<Window*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = dynamic_cast<Window*>(desktop.getComponent(i)))
+            found.push_back(window);
+    return found;
+}
+
+juce::TextEditor& editorOf(view::HelpWindow& window)
+{
+    return dynamic_cast<juce::TextEditor&>(*window.getContentComponent()->getChildComponent(0));
+}
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    /** Posts to the window and lets the window, and the panel after it, handle it. */
+    void send(message::BaseMessage* message)
+    {
+        window.post(message);
+        MessageLoop::settle();
+    }
+
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller{log, "controller"};
+    view::MainUI window{&controller};
+    PanelParts parts{*window.getContentComponent()};
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, ShowsThePanelCentredInANativeFrameWithACloseButtonOnly)
+{
+    EXPECT_TRUE(window.isOnDesktop());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.getName(), "Firmware Updater");
+    EXPECT_TRUE(window.isUsingNativeTitleBar());
+    EXPECT_EQ(window.getScreenBounds(), centredOnTheDisplay(650, 270));
+    EXPECT_EQ(window.getContentComponent()->getBounds(), juce::Rectangle<int>(0, 0, 650, 270));
+
+    const auto style = window.getDesktopWindowStyleFlags();
+    EXPECT_NE(style & juce::ComponentPeer::windowHasCloseButton, 0);
+    EXPECT_EQ(style & juce::ComponentPeer::windowHasMinimiseButton, 0);
+    EXPECT_EQ(style & juce::ComponentPeer::windowHasMaximiseButton, 0);
+    EXPECT_NE(style & juce::ComponentPeer::windowIsResizable, 0);
+
+    EXPECT_NE(dynamic_cast<bv_LookAndFeel*>(&window.getLookAndFeel()), nullptr);
+    const auto image = snapshot(window);
+    EXPECT_EQ(argbAt(image, 5, 140), "ff0e222c") << "the window's background between the children";
+    EXPECT_EQ(argbAt(image, 552, 170), "ff16323f") << "the update button";
+}
+
+namespace
+{
+
+class MainWindowSize : public MainWindowTest, public testing::WithParamInterface<juce::Rectangle<int>>
+{
+};
+
+} // namespace
+
+TEST_P(MainWindowSize, StaysAtItsOneSize)
+{
+    window.setBoundsConstrained(GetParam());
+    EXPECT_EQ(window.getWidth(), 650);
+    EXPECT_EQ(window.getHeight(), 270);
+}
+
+INSTANTIATE_TEST_SUITE_P(DraggedTo, MainWindowSize,
+                         testing::Values(juce::Rectangle<int>(100, 100, 800, 400),
+                                         juce::Rectangle<int>(100, 100, 300, 100),
+                                         juce::Rectangle<int>(100, 100, 650, 300),
+                                         juce::Rectangle<int>(100, 100, 700, 270)));
+
+TEST_F(MainWindowTest, CloseCommandPostsOneCloseRequestAndNothingElse)
+{
+    ASSERT_NE(window.getPeer(), nullptr);
+    window.getPeer()->handleUserClosingWindow();
+    MessageLoop::settle();
+
+    EXPECT_EQ(log.summary(), "controller:2");
+    EXPECT_TRUE(window.isOnDesktop());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, ViewMessagesReachThePanelOneTurnLater)
+{
+    juce::String statusWhenTheWindowHadIt;
+    struct Marker final : juce::MessageListener
+    {
+        std::function<void()> reached;
+        void handleMessage(const juce::Message&) override { reached(); }
+    } marker;
+    bool markerReached = false;
+    marker.reached = [&]
+    {
+        statusWhenTheWindowHadIt = parts.status.getText();
+        markerReached = true;
+    };
+
+    window.post(new message::TextMessage("Erasing old FW"));
+    marker.postMessage(new juce::Message());
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return markerReached; }));
+    EXPECT_EQ(statusWhenTheWindowHadIt, "");
+
+    MessageLoop::settle();
+    EXPECT_EQ(parts.status.getText(), "Status: Erasing old FW");
+}
+
+TEST_F(MainWindowTest, EveryHelpAnswerOpensAFreshCentredHelpWindow)
+{
+    send(new message::HelpResponse("first"));
+    auto shown = windowsOnTheDesktop<view::HelpWindow>();
+    ASSERT_EQ(shown.size(), 1u);
+    // The user moves and shrinks it.
+    shown[0]->setBounds(20, 20, 300, 200);
+
+    send(new message::HelpResponse("second"));
+    shown = windowsOnTheDesktop<view::HelpWindow>();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(editorOf(*shown[0]).getText(), "second");
+    EXPECT_TRUE(shown[0]->isVisible());
+    EXPECT_EQ(shown[0]->getScreenBounds(), centredOnTheDisplay(550, 400));
+    EXPECT_TRUE(log.all().empty()) << log.summary();
+}
+
+TEST_F(MainWindowTest, ClosedHelpWindowIsOnlyHiddenUntilTheNextAnswer)
+{
+    send(new message::HelpResponse("help"));
+    auto* first = windowsOnTheDesktop<view::HelpWindow>().at(0);
+    first->closeButtonPressed();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(windowsOnTheDesktop<view::HelpWindow>().size(), 1u) << "hidden, not destroyed";
+
+    send(new message::HelpResponse("help"));
+    const auto shown = windowsOnTheDesktop<view::HelpWindow>();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0]->isVisible());
+    EXPECT_EQ(editorOf(*shown[0]).getText(), "help");
+    EXPECT_TRUE(log.all().empty()) << log.summary();
+}
+
+TEST_F(MainWindowTest, ButtonsShowTheirTooltipsUnderTheMouse)
+{
+    const auto tipShown = []
+    {
+        for (auto* tip : windowsOnTheDesktop<juce::TooltipWindow>())
+            if (tip->isVisible())
+                return tip;
+        return static_cast<juce::TooltipWindow*>(nullptr);
+    };
+
+    // The pointer rests on the update button: the real one, where the tooltip window looks
+    // for it, and as the window's peer hears of it from a motion event. The peer is told
+    // directly, again and again, because the server's own events for a window that is
+    // still being mapped can come late and tell of an older place.
+    const auto over = parts.update.getScreenBounds().getCentre();
+    const auto hover = [&]
+    {
+        juce::Desktop::setMousePosition(over);
+        auto* peer = window.getPeer();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                               peer->globalToLocal(over.toFloat()), {},
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&]
+        {
+            hover();
+            return tipShown() != nullptr;
+        },
+        10000));
+    EXPECT_EQ(juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &parts.update);
+    EXPECT_EQ(tipShown()->getTipFor(parts.update), "click here to update the product");
+    EXPECT_EQ(tipShown()->getTipFor(parts.help), "click here to get help");
+}
+
+// ---------------------------------------------------------------------------------------
+// The help window on its own
+
+namespace
+{
+
+class HelpWindowTest : public testing::Test
+{
+protected:
+    const juce::String text =
+        "\nPut the pedal into boot mode: hold its footswitch down while you apply power, "
+        "then connect it to this computer by USB and press update.\n" +
+        block + block + block;
+    view::HelpWindow window{text};
+    juce::TextEditor& editor = editorOf(window);
+};
+
+} // namespace
+
+TEST_F(HelpWindowTest, ShowsTheTextReadOnlyInAnEditorFillingTheWindow)
+{
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.getName(), "Firmware Update Help");
+    EXPECT_TRUE(window.isUsingNativeTitleBar());
+    EXPECT_EQ(window.getScreenBounds(), centredOnTheDisplay(550, 400));
+
+    EXPECT_EQ(editor.getText(), text);
+    EXPECT_TRUE(editor.isReadOnly());
+    EXPECT_TRUE(editor.isMultiLine());
+    EXPECT_EQ(editor.getScreenBounds(), window.getScreenBounds());
+
+    editor.grabKeyboardFocus();
+    editor.keyPressed(juce::KeyPress('x'));
+    editor.keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey));
+    EXPECT_EQ(editor.getText(), text) << "typing changes nothing";
+
+    const auto image = snapshot(editor);
+    EXPECT_EQ(argbAt(image, 275, 300), "ff0e222c") << "below the text";
+    EXPECT_EQ(argb(brightest(image)), "ffe2e2e2") << "the text";
+}
+
+TEST_F(HelpWindowTest, EditorFollowsTheWindowsSizeAndRewrapsTheText)
+{
+    const auto heightAtFullWidth = editor.getTextHeight();
+    window.setSize(300, 200);
+    EXPECT_EQ(editor.getScreenBounds(), window.getScreenBounds());
+    EXPECT_GT(editor.getTextHeight(), heightAtFullWidth) << "the long line wraps into more lines";
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a command against a virtual X server (Xvfb) of its own, 1280 x 800 at 24 bits, with
+# no window manager, so that any number of these run side by side on one machine.
+#
+# The display number is drawn at random from 1000 up, and another is drawn if it is
+# taken: never :0, where the framework looks when DISPLAY is unset. Tests that must run
+# without a display (offscreen drawing, the program's own no-display check) count on
+# finding no server there.
+# usage: own_xserver.sh <command> [arguments...]
+set -u
+attempts=10
+bound_ds=100 # tenths of a second for a server to come up
+
+ready=$(mktemp)
+server=
+trap '[ -n "$server" ] && { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }; rm -f "$ready"' EXIT
+
+for ((attempt = 0; attempt < attempts; attempt++)); do
+    display=$((1000 + RANDOM % 30000))
+    : >"$ready"
+    # The server writes its display number to descriptor 3 once it accepts connections.
+    Xvfb ":$display" -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$ready" 2>/dev/null &
+    server=$!
+    for ((i = 0; i < bound_ds; i++)); do
+        [ -s "$ready" ] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$ready" ] && break
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    server=
+done
+[ -n "$server" ] || { echo "own_xserver: no Xvfb came up in $attempts attempts" >&2; exit 1; }
+
+DISPLAY=":$display" "$@"

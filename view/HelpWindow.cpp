@@ -1,0 +1,31 @@
+#include "view/HelpWindow.h"
+
+namespace view
+{
+
+HelpWindow::HelpWindow(const juce::String& text)
+    : juce::DocumentWindow({}, juce::Colour(bv_LookAndFeel::Palette::background),
+                           juce::DocumentWindow::closeButton, true)
+{
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    content = std::make_unique<HelpContent>(text);
+    setResizable(true, false);
+    setUsingNativeTitleBar(true);
+    // The content field owns the content, so the window only shows it.
+    setContentNonOwned(content.get(), false);
+    centreWithSize(width, height);
+    setName("Firmware Update Help");
+    setVisible(true);
+}
+
+HelpWindow::~HelpWindow()
+{
+    clearContentComponent();
+}
+
+void HelpWindow::closeButtonPressed()
+{
+    setVisible(false);
+}
+
+} // namespace view
