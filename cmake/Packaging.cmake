@@ -49,13 +49,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Users get the program without its symbol tables; the build tree keeps them.
 set(CPACK_STRIP_FILES ON)
 
-# The libraries the program links are found by dpkg-shlibdeps. JUCE loads the X11
-# libraries at run time instead, so they are named here: without X11 and Xext there is no
-# window at all; without fontconfig's configuration the framework finds no font (the
+# The libraries the program links (X11 among them) are found by dpkg-shlibdeps. JUCE
+# loads the other X libraries at run time, so they are named here: without Xext there is
+# no window at all; without fontconfig's configuration the framework finds no font (the
 # package brings one in); cursors and the screen layout of several monitors come from
 # the others, which the program can do without.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, fontconfig-config")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxext6, fontconfig-config")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2")
 
 include(CPack)

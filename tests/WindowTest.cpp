@@ -79,7 +79,9 @@ TEST_F(MainWindowTest, ShowsThePanelCentredInANativeFrameWithACloseButtonOnly)
     EXPECT_NE(style & juce::ComponentPeer::windowHasCloseButton, 0);
     EXPECT_EQ(style & juce::ComponentPeer::windowHasMinimiseButton, 0);
     EXPECT_EQ(style & juce::ComponentPeer::windowHasMaximiseButton, 0);
-    EXPECT_NE(style & juce::ComponentPeer::windowIsResizable, 0);
+    // Its size limits would apply to the native frame too, and shrink the panel by the
+    // frame's size: the window does not offer resizing at all.
+    EXPECT_EQ(style & juce::ComponentPeer::windowIsResizable, 0);
 
     EXPECT_NE(dynamic_cast<bv_LookAndFeel*>(&window.getLookAndFeel()), nullptr);
     const auto image = snapshot(window);

@@ -24,12 +24,13 @@ MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
     setVisible(true);
     centreWithSize(width, height);
     setResizeLimits(width, height, width, height);
-    setUsingNativeTitleBar(true);
-    // The limits above apply to the whole native window, frame included, from the moment
-    // the window manager reports its frame, which may come before or after this point:
-    // the panel then shrank by the frame's size. A window that is not resizable at all
-    // keeps its client area at exactly the size set, and its frame offers no resizing.
+    // With a native title bar the limits above would apply to the whole native window,
+    // frame included, from the moment the window manager reports its frame, which may
+    // come before or after this point: the panel then shrank by the frame's size. A window
+    // that is not resizable at all keeps its client area at exactly the size set, and its
+    // frame offers no resizing. Done before the switch, which builds the native window once.
     setResizable(false, false);
+    setUsingNativeTitleBar(true);
     // A tooltip window of the desktop's, not inside this one: a tip near the window's edge
     // is shown whole.
     tooltipWindow = std::make_unique<juce::TooltipWindow>();

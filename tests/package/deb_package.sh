@@ -28,7 +28,7 @@ for size in "${icon_sizes[@]}"; do
 done
 
 # Libraries that JUCE loads at run time, which no linker line shows: the package must
-# name them itself.
+# name them itself. (X11 the program also links, for its window-manager protocols.)
 loaded_at_run_time=(libx11-6 libxext6 fontconfig-config)
 # What the window, its text and the MIDI ports rest on: whatever the linking comes to,
 # each must be declared.
