@@ -21,7 +21,7 @@ namespace
 
 using Palette = bv_LookAndFeel::Palette;
 
-const juce::String block = juce::String::charToString(0x2588);
+const juce::String& block = testing_support::fullBlock;
 
 /** A control that draws with the updater's look-and-feel for the length of a test. */
 template <class Control> class Styled

@@ -21,9 +21,7 @@ namespace
 
 using Palette = bv_LookAndFeel::Palette;
 
-// A glyph that covers whole pixels, so that a text's colour can be read without
-// anti-aliased edges: the full block.
-const juce::String block = juce::String::charToString(0x2588);
+const juce::String& block = testing_support::fullBlock;
 
 const juce::Colour black{0xff000000};
 const juce::Colour cyan{0xff00ffff};

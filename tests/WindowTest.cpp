@@ -25,7 +25,7 @@ using testing_support::snapshot;
 namespace
 {
 
-const juce::String block = juce::String::charToString(0x2588);
+const juce::String& block = testing_support::fullBlock;
 
 juce::Rectangle<int> centredOnTheDisplay(int width, int height)
 {

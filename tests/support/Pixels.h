@@ -8,6 +8,10 @@
 namespace testing_support
 {
 
+/** A glyph that covers whole pixels, the full block: a text of it shows its colour without
+    anti-aliased edges. */
+inline const juce::String fullBlock = juce::String::charToString(0x2588);
+
 /** A fresh, fully transparent ARGB image of the given size, drawn into by `draw`. */
 juce::Image render(int width, int height, const std::function<void(juce::Graphics&)>& draw);
 

@@ -15,13 +15,20 @@ mount -t sysfs sysfs /sys
 mkdir -p /dev/pts /dev/shm
 ln -s /proc/self/fd /dev/fd # for bash's process substitution
 mount -t devpts devpts /dev/pts
-for dir in /dev/shm /run /tmp /var/tmp /root /var/lib/xkb; do
+# The test's own files and the programs may lie under one of the places that get a
+# tmpfs below (a checkout in /tmp, say): they are reached through bind mounts in /run.
+here=$(dirname "${BASH_SOURCE[0]}")
+mount -t tmpfs tmpfs /run
+mkdir -p /run/vm/tests /run/vm/bin
+mount --bind "$here" /run/vm/tests
+mount --bind "$vm_bin" /run/vm/bin
+here=/run/vm/tests
+vm_bin=/run/vm/bin
+for dir in /dev/shm /tmp /var/tmp /root /var/lib/xkb; do
     mount -t tmpfs tmpfs "$dir"
 done
 out=/mnt
 mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 results "$out"
-
-here=$(dirname "${BASH_SOURCE[0]}")
 finish() {
     sync
     exec busybox poweroff -f
