@@ -63,6 +63,8 @@ void Application::initialise(const juce::String& commandLineParameters)
     // Taken over before the window appears: from then on, whoever sees the program may
     // signal it, and the signal must not end it without a verdict.
     quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
+    // Without it a click on the window manager's close button may go unnoticed.
+    pendingXEvents = std::make_unique<PendingXEvents>();
     components = std::make_unique<app::Assembly>(
         app::Assembly::Options{isAutoUpdate(commandLineParameters)},
         [this](controller::ControllerIF* controller) { return createView(controller); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Assembly.h"
+#include "app/PendingXEvents.h"
 #include "app/QuitSignals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,5 +50,6 @@ protected:
 
 private:
     std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<PendingXEvents> pendingXEvents;
     std::unique_ptr<app::Assembly> components;
 };

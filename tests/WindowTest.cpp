@@ -1,5 +1,6 @@
 // The main window and the help window, on the desktop of a virtual X server without a
 // window manager: there a window's bounds are its place on the screen.
+#include "app/PendingXEvents.h"
 #include "lookandfeel/bv_LookAndFeel.h"
 #include "messages/Messages.h"
 #include "support/MessageLoop.h"
@@ -120,6 +121,38 @@ TEST_F(MainWindowTest, CloseCommandPostsOneCloseRequestAndNothingElse)
     EXPECT_EQ(log.summary(), "controller:2");
     EXPECT_TRUE(window.isOnDesktop());
     EXPECT_TRUE(window.isVisible());
+}
+
+namespace
+{
+
+/** What a window manager sends when its close button is clicked, from a client of its own;
+    once the tool has ended, the server has put the message on the window's connection. */
+void askToCloseFromAnotherClient(juce::Component& window)
+{
+    const auto id = reinterpret_cast<juce::pointer_sized_uint>(window.getPeer()->getNativeHandle());
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start(juce::StringArray{CLOSE_WINDOW_TOOL, juce::String(id)}));
+    ASSERT_TRUE(tool.waitForProcessToFinish(10000));
+    ASSERT_EQ(tool.getExitCode(), 0u);
+}
+
+} // namespace
+
+// The framework reads its connection when the socket has data; a request that waits for
+// a reply (here the mouse position, which the tooltip window asks for all the time) takes
+// the waiting close message off the socket into the X library's queue. Nothing else
+// arrives on a quiet desktop, so only a look at that queue gets the message handled.
+TEST_F(MainWindowTest, CloseMessageReadOffTheConnectionByARoundTripIsHandled)
+{
+    const PendingXEvents pendingXEvents;
+    MessageLoop::settle();
+
+    askToCloseFromAnotherClient(window);
+    juce::Desktop::getMousePosition();
+
+    EXPECT_TRUE(MessageLoop::runUntil([&] { return log.summary() == "controller:2"; }, 2000))
+        << log.summary();
 }
 
 TEST_F(MainWindowTest, ViewMessagesReachThePanelOneTurnLater)

@@ -1,5 +1,7 @@
 // Runs the tests on the message thread: the JUCE message manager is created here, on the
 // main thread, as the framework does for the real program.
+#include "app/WindowProtocols.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
     // this is a standalone program, as the real updater is.
     juce::JUCEApplicationBase::createInstance = &noApplication;
 
+    // Windows get the window-manager protocols as the program's do, so that a test can
+    // close them the way a window manager does.
+    const WindowProtocols protocols;
     const juce::ScopedJuceInitialiser_GUI framework;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
