@@ -17,9 +17,10 @@ target_link_libraries(juce_modules
         juce::juce_graphics
         juce::juce_gui_basics
         juce::juce_audio_basics
-        juce::juce_audio_devices
-    PUBLIC
-        juce::juce_recommended_config_flags)
+        juce::juce_audio_devices)
+# Not juce::juce_recommended_config_flags: it only repeats the build types' own
+# optimisation and debug flags, but after them, so its -g overrode the sanitizer builds'
+# lighter debug information (tools/test) and made every compile there half as slow again.
 
 target_compile_definitions(juce_modules
     PUBLIC
