@@ -7,13 +7,15 @@ if(UPDATER_SANITIZE)
     add_link_options(-fsanitize=${UPDATER_SANITIZE})
 endif()
 
-# UPDATER_FUZZ (clang only) instruments all code for libFuzzer's coverage feedback and
-# builds the fuzz targets; combine it with UPDATER_SANITIZE=address,undefined.
+# UPDATER_FUZZ (clang only) instruments the program's own code for libFuzzer's coverage
+# feedback and builds the fuzz targets; combine it with UPDATER_SANITIZE=address,undefined.
+# JUCE is left out: the fuzzed receive path is ours, and instrumenting the framework cost
+# a third more compile time for feedback from its containers only.
 option(UPDATER_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(UPDATER_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "UPDATER_FUZZ needs clang: configure with CXX=clang++")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_options($<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,juce_modules>>:-fsanitize=fuzzer-no-link>)
 endif()
