@@ -12,11 +12,6 @@ PendingXEvents::PendingXEvents()
     startTimer(checkIntervalMs);
 }
 
-PendingXEvents::~PendingXEvents()
-{
-    stopTimer();
-}
-
 void PendingXEvents::timerCallback()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();

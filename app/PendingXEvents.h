@@ -21,7 +21,6 @@ class PendingXEvents : private juce::Timer
 {
 public:
     PendingXEvents();
-    ~PendingXEvents() override;
 
     PendingXEvents(const PendingXEvents&) = delete;
     PendingXEvents& operator=(const PendingXEvents&) = delete;
