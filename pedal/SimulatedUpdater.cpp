@@ -1,7 +1,8 @@
 // The updater as shipped, for trying it without hardware: when no pedal in boot mode is
 // attached, it updates a simulated KV48 on an in-process MIDI system instead. Same
 // window, same components, same pace. It says on standard output what the pedal does and
-// what the window shows, and the verdict with the exit code.
+// what the window shows, and the verdict with the exit code. A run with any of the
+// settings below never touches a real pedal (PedalChoice.h).
 //
 // Settings of its own, from the environment (the shipped program reads none):
 //   QUILLEX_SIMULATED_SPEEDUP     runs the whole schedule this many times faster, for tests
@@ -12,8 +13,8 @@
 // A value it cannot take ends it at once with exit code 2, naming the variable.
 #include "app/Application.h"
 #include "midi/Midi.h"
+#include "pedal/PedalChoice.h"
 #include "pedal/PedalOptions.h"
-#include "pedal/PedalRig.h"
 #include "pedal/ReportingView.h"
 #include "timing/Pause.h"
 
@@ -28,18 +29,16 @@ void say(const juce::String& line)
     std::cout << line << std::endl;
 }
 
-bool bootModePedalAttached()
+/** The run as the environment sets it up, and a message for each value it cannot take. */
+struct Setup
 {
-    for (const auto& port : midi::JucePorts().getInputs())
-        if (port.name.containsIgnoreCase("boot"))
-            return true;
-    return false;
-}
-
-/** The pedal's settings from the QUILLEX_PEDAL_ variables; a message for each refused value. */
-juce::StringArray pedalSettingsFromEnvironment(pedal::SimulatedPedal::Settings& settings)
-{
+    pedal::PedalChoice::Run run;
+    pedal::SimulatedPedal::Settings pedalSettings;
     juce::StringArray refused;
+};
+
+void readPedalSettings(Setup& setup)
+{
     for (const auto& option : pedal::PedalOptions::all())
     {
         const auto variable =
@@ -47,42 +46,50 @@ juce::StringArray pedalSettingsFromEnvironment(pedal::SimulatedPedal::Settings& 
         const auto* value = std::getenv(variable.toRawUTF8());
         if (value == nullptr)
             continue;
-        const auto error = pedal::PedalOptions::set(option.name, value, settings);
+        setup.run.pedalSettingsGiven = true;
+        const auto error = pedal::PedalOptions::set(option.name, value, setup.pedalSettings);
         if (error.isNotEmpty())
-            refused.add(variable + ": " + error);
+            setup.refused.add(variable + ": " + error);
     }
-    return refused;
 }
 
-double speedUpFromEnvironment()
+void readSpeedUp(Setup& setup)
 {
-    const auto text = juce::SystemStats::getEnvironmentVariable("QUILLEX_SIMULATED_SPEEDUP", {});
-    const auto factor = text.getDoubleValue();
-    return factor > 0.0 ? factor : 1.0;
+    const auto* variable = "QUILLEX_SIMULATED_SPEEDUP";
+    const auto* text = std::getenv(variable);
+    if (text == nullptr)
+        return;
+    // Refused rather than read as the real pace: a run meant to be sped up must not end
+    // up driving a real pedal.
+    const auto factor = juce::String(text).getDoubleValue();
+    if (factor > 0.0)
+        setup.run.speedUp = factor;
+    else
+        setup.refused.add(juce::String(variable) + ": a factor above 0 is needed, not \"" + text + "\"");
+}
+
+Setup setupFromEnvironment()
+{
+    Setup setup;
+    readPedalSettings(setup);
+    readSpeedUp(setup);
+    return setup;
 }
 
 class SimulatedUpdaterApplication final : public Application
 {
 public:
-    explicit SimulatedUpdaterApplication(pedal::SimulatedPedal::Settings settings)
-        : pedalSettings(std::move(settings))
-    {
-    }
+    explicit SimulatedUpdaterApplication(Setup setupToUse) : setup(std::move(setupToUse)) {}
 
 protected:
     std::unique_ptr<midi::MidiIf> createMidiLink() override
     {
-        if (bootModePedalAttached())
-        {
-            say("A pedal in boot mode is attached: updating it.");
-            return Application::createMidiLink();
-        }
-
-        say("No pedal in boot mode attached: updating a simulated KV48.");
-        pedal::PedalRig::Options options;
-        options.pedal = pedalSettings;
-        options.pedal.report = [](const juce::String& what) { say("pedal: " + what); };
-        return std::make_unique<midi::Midi>(false, std::make_unique<pedal::PedalRig>(options));
+        pedal::PedalRig::Options rig;
+        rig.pedal = setup.pedalSettings;
+        rig.pedal.report = [](const juce::String& what) { say("pedal: " + what); };
+        return std::make_unique<midi::Midi>(
+            false, pedal::PedalChoice::choose(
+                       setup.run, [] { return std::make_unique<midi::JucePorts>(); }, rig, say));
     }
 
     std::unique_ptr<view::ViewInterface> createView(controller::ControllerIF* controller) override
@@ -119,16 +126,16 @@ private:
             say("Could not save the screenshot to " + path);
     }
 
-    const pedal::SimulatedPedal::Settings pedalSettings;
-    const timing::Pause::ScopedSpeedUp pace{speedUpFromEnvironment()};
+    const Setup setup;
+    const timing::Pause::ScopedSpeedUp pace{setup.run.speedUp};
     juce::Component::SafePointer<juce::Component> shownWindow;
 };
 
-pedal::SimulatedPedal::Settings chosenSettings;
+Setup chosenSetup;
 
 juce::JUCEApplicationBase* createApplication()
 {
-    return new SimulatedUpdaterApplication(chosenSettings);
+    return new SimulatedUpdaterApplication(chosenSetup);
 }
 
 } // namespace
@@ -136,10 +143,10 @@ juce::JUCEApplicationBase* createApplication()
 // The framework's own entry, with the settings checked before anything starts.
 int main(int argc, char* argv[])
 {
-    const auto refused = pedalSettingsFromEnvironment(chosenSettings);
-    for (const auto& message : refused)
+    chosenSetup = setupFromEnvironment();
+    for (const auto& message : chosenSetup.refused)
         std::cerr << message << std::endl;
-    if (!refused.isEmpty())
+    if (!chosenSetup.refused.isEmpty())
         return 2;
 
     juce::JUCEApplicationBase::createInstance = &createApplication;
