@@ -37,13 +37,22 @@ bool Application::moreThanOneInstanceAllowed()
     return false;
 }
 
-bool Application::isAutoUpdate(const juce::String& commandLineParameters)
+bool Application::isAutoUpdate(const juce::StringArray& arguments)
 {
-    return commandLineParameters.equalsIgnoreCase(autoUpdateSwitch);
+    return arguments.size() == 1 && arguments[0].equalsIgnoreCase(autoUpdateSwitch);
 }
 
-void Application::initialise(const juce::String& commandLineParameters)
+void Application::initialise(const juce::String&)
 {
+    // The framework has let this copy through when the running one belongs to another
+    // user; this lock holds across users.
+    instanceLock = std::make_unique<InstanceLock>(getApplicationName());
+    if (!instanceLock->isHeld())
+    {
+        quit();
+        return;
+    }
+
     // Asking whether there is a display connects the framework to it.
     const bool headless = [&]
     {
@@ -66,7 +75,9 @@ void Application::initialise(const juce::String& commandLineParameters)
     // Without it a click on the window manager's close button may go unnoticed.
     pendingXEvents = std::make_unique<PendingXEvents>();
     components = std::make_unique<app::Assembly>(
-        app::Assembly::Options{isAutoUpdate(commandLineParameters)},
+        // Decided from the arguments themselves: the framework's parameter text joins them
+        // with blanks and trims the result, so a further empty argument would vanish from it.
+        app::Assembly::Options{isAutoUpdate(getCommandLineParameterArray())},
         [this](controller::ControllerIF* controller) { return createView(controller); },
         [this] { return createMidiLink(); });
     components->start();

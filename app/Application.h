@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Assembly.h"
+#include "app/InstanceLock.h"
 #include "app/PendingXEvents.h"
 #include "app/QuitSignals.h"
 
@@ -15,7 +16,8 @@
     post its start-up messages and then runs the message loop itself until the controller
     asks the application to quit. shutdown() hands the controller's result to the
     framework as the exit code: 0 for no failure, -1 for a failure, for a second instance
-    and when there is no display to show the window on.
+    (whichever user started either copy: InstanceLock.h) and when there is no display to
+    show the window on.
 
     A quit asked for by the system (systemRequestedQuit, and the signals SIGINT and
     SIGTERM) takes the close button's way: it becomes a close request to the controller,
@@ -37,8 +39,8 @@ public:
     void unhandledException(const std::exception* exception, const juce::String& sourceFilename,
                             int lineNumber) override;
 
-    /** Automatic mode: the whole parameter text is the switch, in any letter case. */
-    static bool isAutoUpdate(const juce::String& commandLineParameters);
+    /** Automatic mode: the switch, in any letter case, is the one and only argument. */
+    static bool isAutoUpdate(const juce::StringArray& arguments);
 
     static constexpr const char* autoUpdateSwitch = "--autoupdate";
 
@@ -49,6 +51,7 @@ protected:
     virtual std::unique_ptr<view::ViewInterface> createView(controller::ControllerIF* controller);
 
 private:
+    std::unique_ptr<InstanceLock> instanceLock;
     std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<PendingXEvents> pendingXEvents;
     std::unique_ptr<app::Assembly> components;

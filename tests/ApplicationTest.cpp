@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
 struct ModeCase
 {
     const char* name;
-    const char* parameters;
+    std::vector<const char*> arguments;
     bool automatic;
 };
 
@@ -20,16 +22,22 @@ class ApplicationMode : public testing::TestWithParam<ModeCase>
 
 TEST_P(ApplicationMode, OnlyTheWholeSwitchInAnyCaseSelectsAutomaticMode)
 {
-    EXPECT_EQ(Application::isAutoUpdate(GetParam().parameters), GetParam().automatic);
+    juce::StringArray arguments;
+    for (const auto* argument : GetParam().arguments)
+        arguments.add(argument);
+    EXPECT_EQ(Application::isAutoUpdate(arguments), GetParam().automatic);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, ApplicationMode,
-    testing::Values(ModeCase{"Exact", "--autoupdate", true}, ModeCase{"Capitals", "--AUTOUPDATE", true},
-                    ModeCase{"MixedCase", "--AutoUpdate", true}, ModeCase{"Empty", "", false},
-                    ModeCase{"TrailingBlank", "--autoupdate ", false},
-                    ModeCase{"LeadingBlank", " --autoupdate", false},
-                    ModeCase{"SecondArgument", "--autoupdate --verbose", false},
-                    ModeCase{"SingleDash", "-autoupdate", false},
-                    ModeCase{"Quoted", "\"--autoupdate\"", false}, ModeCase{"Other", "--help", false}),
+    testing::Values(ModeCase{"Exact", {"--autoupdate"}, true}, ModeCase{"Capitals", {"--AUTOUPDATE"}, true},
+                    ModeCase{"MixedCase", {"--AutoUpdate"}, true}, ModeCase{"NoArguments", {}, false},
+                    ModeCase{"EmptyArgument", {""}, false},
+                    ModeCase{"TrailingEmptyArgument", {"--autoupdate", ""}, false},
+                    ModeCase{"LeadingEmptyArgument", {"", "--autoupdate"}, false},
+                    ModeCase{"SecondArgument", {"--autoupdate", "x"}, false},
+                    ModeCase{"TrailingBlank", {"--autoupdate "}, false},
+                    ModeCase{"LeadingBlank", {" --autoupdate"}, false},
+                    ModeCase{"SingleDash", {"-autoupdate"}, false},
+                    ModeCase{"Quoted", {"\"--autoupdate\""}, false}, ModeCase{"Other", {"--help"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
