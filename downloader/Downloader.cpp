@@ -69,7 +69,7 @@ void Downloader::handle(message::BaseMessage& message)
     }
 
     case Code::svnNumberRequest:
-        readSvnNumberAgain();
+        startSecondReading();
         break;
 
     case Code::openMidiDevice:
@@ -82,11 +82,21 @@ void Downloader::handle(message::BaseMessage& message)
     }
 }
 
+void Downloader::startSecondReading()
+{
+    // The controller asks only once the thread has posted its last reading, which is the
+    // thread's last act: it has ended, or is about to.
+    if (!waitForThreadToExit(stopTimeoutMs))
+        return;
+    secondReading = true;
+    startThread();
+}
+
 void Downloader::readSvnNumberAgain()
 {
-    // Runs on the message thread, which it blocks while it waits for the pedal. Each
-    // reading spends one of the attempts that the transfer's own reading left over.
-    Pause::sleep(svnRetryPauseMs);
+    // Each reading spends one of the attempts that the transfer's own reading left over.
+    if (!Pause::sleep(svnRetryPauseMs))
+        return;
     for (;;)
     {
         if (retriesLeft <= 0)
@@ -95,9 +105,8 @@ void Downloader::readSvnNumberAgain()
             return;
         }
         --retriesLeft;
-        if (querySvnNumber())
+        if (querySvnNumber() || !Pause::sleep(svnRetryPauseMs))
             return;
-        Pause::sleep(svnRetryPauseMs);
     }
 }
 
@@ -132,6 +141,12 @@ void Downloader::sendFinish()
 
 void Downloader::run()
 {
+    if (secondReading.exchange(false))
+    {
+        readSvnNumberAgain();
+        return;
+    }
+
     packagesSent = 0;
     progress = 0.0;
 

@@ -17,14 +17,15 @@ namespace downloader
 
     On the bus it answers the controller: given the MIDI id it looks for the pedal; asked
     to update, it collects the whole image from the model one package at a time; asked for
-    a second reading, it queries the pedal's SVN number again. Once the last package is
-    queued it starts its transfer thread ("Downloader"), which sends the erase message,
-    waits out the erase, sends the data packages at a fixed pace (or, in acknowledgement
-    mode, one per acknowledgement), has the pedal re-opened after its restart and reads its
-    SVN number. It reports status and progress to the controller and decides only
-    failure, never success. While the message thread re-opens the pedal, the transfer
-    thread waits for that to finish, however long it takes, before it looks at the
-    outcome or touches the link again.
+    a second reading, it has its thread query the pedal's SVN number again (a reading
+    waits for the pedal for seconds, while the message thread must stay free to take a
+    close request). Once the last package is queued it starts its transfer thread
+    ("Downloader"), which sends the erase message, waits out the erase, sends the data
+    packages at a fixed pace (or, in acknowledgement mode, one per acknowledgement), has
+    the pedal re-opened after its restart and reads its SVN number. It reports status and
+    progress to the controller and decides only failure, never success. While the message
+    thread re-opens the pedal, the transfer thread waits for that to finish, however long
+    it takes, before it looks at the outcome or touches the link again.
 
     Every pause of the thread ends as soon as the thread is asked to exit, so destroying
     the downloader stops a transfer promptly in any step.
@@ -80,6 +81,7 @@ private:
     juce::Array<std::uint8_t> requestToPedal(midi::protocol::Command command, bool longForm);
     bool querySvnNumber();
     void sendFinish();
+    void startSecondReading();
     void readSvnNumberAgain();
 
     /** Runs the current step; true when the thread's work is over. */
@@ -113,6 +115,8 @@ private:
     const bool withSuffix;
     const bool svnAsNumber;
     std::atomic<bool> deviceReopened{false};
+    // The thread's next run is a second reading, not a transfer.
+    std::atomic<bool> secondReading{false};
     // Signalled by the handler once its openDevice has returned.
     juce::WaitableEvent reopenHandled;
 };

@@ -85,6 +85,22 @@ private:
     juce::StringArray overlapping;
 };
 
+/** Asks for an update and hands over a two-package image, which starts the transfer. */
+void startTransferOfTwoPackages(downloader::Downloader& downloader)
+{
+    downloader.post(new message::UpdateRequest());
+    downloader.post(new message::NextPackageResponse(0, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}));
+    downloader.post(new message::NextPackageResponse(1, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52, 0xf7}));
+    downloader.post(new message::NextPackageResponse(2, 2, {}));
+}
+
+int svnReports(const DeliveryLog& log)
+{
+    return static_cast<int>(std::count_if(log.all().begin(), log.all().end(),
+                                          [](const auto& delivery)
+                                          { return delivery.type() == message::Code::svnUpdate; }));
+}
+
 class ReopeningThePedal : public testing::TestWithParam<int>
 {
 protected:
@@ -104,10 +120,7 @@ TEST_P(ReopeningThePedal, ThreadWaitsForTheOpenToFinishBeforeUsingTheLink)
     Recorder<controller::ControllerIF> controller(log, "controller");
     downloader::Downloader downloader(&controller, &link, true, false, false, true);
 
-    downloader.post(new message::UpdateRequest());
-    downloader.post(new message::NextPackageResponse(0, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}));
-    downloader.post(new message::NextPackageResponse(1, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52, 0xf7}));
-    downloader.post(new message::NextPackageResponse(2, 2, {}));
+    startTransferOfTwoPackages(downloader);
 
     const auto reported = [&]
     {
@@ -132,3 +145,33 @@ TEST_P(ReopeningThePedal, ThreadWaitsForTheOpenToFinishBeforeUsingTheLink)
 // Opening times in the pedal's real milliseconds, against the thread's 1000 ms pause.
 INSTANTIATE_TEST_SUITE_P(OpeningTimes, ReopeningThePedal, testing::Values(300, 1200, 2500),
                          [](const auto& info) { return "Takes" + std::to_string(info.param) + "ms"; });
+
+// When the pedal reports another number than the image's, the controller asks for a
+// second reading, which waits a second and then for the pedal's answer. The program
+// must meanwhile stay able to take a close request: the waiting is the thread's, never
+// the message thread's.
+TEST(SecondReading, LeavesTheMessageThreadFree)
+{
+    SlowOpeningLink link(0);
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller(log, "controller");
+    Recorder<view::ViewInterface> closeButton(log, "close button", nullptr);
+    downloader::Downloader downloader(&controller, &link, true, false, false, true);
+    {
+        const timing::Pause::ScopedSpeedUp fast(testSpeedUp);
+        startTransferOfTwoPackages(downloader);
+        ASSERT_TRUE(MessageLoop::runUntil([&] { return svnReports(log) == 1; }, 30000));
+        ASSERT_TRUE(MessageLoop::runUntil([&] { return !downloader.isThreadRunning(); }));
+    }
+
+    // At the pedal's real pace from here on: the reading's first pause lasts 1000 ms.
+    downloader.post(new message::SVNNumberRequest());
+    closeButton.post(new message::CloseRequest());
+    const auto asked = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return !log.to("close button").empty(); }));
+    EXPECT_LT(juce::Time::getMillisecondCounter() - asked, 500u)
+        << "the close request waited for the reading";
+
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return svnReports(log) == 2; }, 5000));
+    EXPECT_EQ(link.calls("query"), 2);
+}
