@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 namespace
@@ -14,29 +15,56 @@ namespace
 constexpr std::array<int, 2> quitSignals{SIGINT, SIGTERM};
 
 // The handler may only do what is safe inside a signal handler: write one byte to a pipe
-// whose other end the message thread watches.
-int writeEnd = -1;
+// whose other end the message thread watches. The pipe is made once and stays open for
+// the life of the process, since a handler may still be running on another thread when
+// the object goes: a descriptor it reads can then never have been closed, or reused for
+// something else.
+std::atomic<int> writeEnd{-1};
+int readEnd = -1;
+// Set by the first signal: a second one means the person really wants the program gone.
+std::atomic<bool> quitRequested{false};
 std::array<struct sigaction, quitSignals.size()> previousActions{};
 
-extern "C" void noteQuitSignal(int)
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "read and written by a signal handler");
+
+extern "C" void noteQuitSignal(int signalNumber)
 {
+    if (quitRequested.exchange(true))
+    {
+        // The second request is not asked politely again: the program ends at once, by
+        // the signal itself, which no one can mistake for a successful run.
+        ::signal(signalNumber, SIG_DFL);
+        ::raise(signalNumber);
+        return;
+    }
+
     const auto savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
+    [[maybe_unused]] const auto written = ::write(writeEnd.load(), &byte, 1);
     errno = savedErrno;
+}
+
+bool openPipeOnce()
+{
+    if (readEnd >= 0)
+        return true;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    return true;
 }
 } // namespace
 
 QuitSignals::QuitSignals(std::function<void()> onQuitRequestedToCall)
     : onQuitRequested(std::move(onQuitRequestedToCall))
 {
-    jassert(writeEnd < 0);
-
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (!openPipeOnce())
         return; // without a pipe the signals keep their usual effect
-    readEnd = ends[0];
-    writeEnd = ends[1];
+    listening = true;
+    quitRequested = false;
 
     juce::LinuxEventLoop::registerFdCallback(readEnd, [this](int) { drain(); });
 
@@ -50,15 +78,12 @@ QuitSignals::QuitSignals(std::function<void()> onQuitRequestedToCall)
 
 QuitSignals::~QuitSignals()
 {
-    if (readEnd < 0)
+    if (!listening)
         return;
 
     for (std::size_t i = 0; i < quitSignals.size(); ++i)
         sigaction(quitSignals[i], &previousActions[i], nullptr);
     juce::LinuxEventLoop::unregisterFdCallback(readEnd);
-    ::close(writeEnd);
-    ::close(readEnd);
-    writeEnd = -1;
 }
 
 void QuitSignals::drain()

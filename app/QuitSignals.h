@@ -10,6 +10,9 @@
     framework's dispatch loop, so that it can take the close button's way through the
     program and an interrupted update is reported as a failure.
 
+    A second signal after the first does not wait for the program's answer: it ends the
+    process at once, by that signal (a person pressing Ctrl-C twice means it).
+
     Only one may exist at a time. It replaces the framework's own SIGINT handling, which
     would quit without asking the program; the previous handlers come back when it goes.
 */
@@ -26,5 +29,5 @@ private:
     void drain();
 
     std::function<void()> onQuitRequested;
-    int readEnd = -1;
+    bool listening = false;
 };
