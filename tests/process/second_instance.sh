@@ -1,31 +1,71 @@
 #!/usr/bin/env bash
-# A second copy of the updater ends at once with -1 while the first one keeps running.
-# Runs under its own X server (xvfb-run); usage: second_instance.sh <updater>
+# One copy of the updater per machine, whichever users start the copies: a second copy
+# ends at once with -1 while the first keeps running, and the lock file that a copy of
+# another user left behind stops nobody once that copy has ended.
+# Needs root, to start copies as another user too; run it with a /var/tmp of its own
+# (private_instance_lock.sh) and an X server that every user may reach (own_xserver.sh).
+# usage: second_instance.sh <updater>
 set -u
+source "$(dirname "$0")/../system/lib.sh"
 updater=$1
-bound=30 # seconds for anything to happen
+other_user=nobody
+bound=3 # seconds for a second copy to end
 
-"$updater" >/dev/null 2>&1 &
-first=$!
-trap 'kill "$first" 2>/dev/null; wait "$first" 2>/dev/null' EXIT
+[ "$(id -u)" -eq 0 ] || { echo "needs root, to start the updater as two different users"; exit 77; }
 
-# The window is briefly replaced while it switches to the native title bar, so "shown"
-# means found within the bound, not found at one instant.
-window_shown() {
-    for ((i = 0; i < bound * 10; i++)); do
-        xwininfo -root -tree 2>/dev/null | grep -q '"Firmware Updater"' && return 0
-        kill -0 "$first" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
+# The program where every user may run it.
+place=$(mktemp -d)
+trap 'pkill -KILL -f "$place/quillex" 2>/dev/null; rm -rf "$place"' EXIT
+install -m 755 "$updater" "$place/quillex"
+chmod 755 "$place"
+
+# as <user>: run_as becomes what starts a command as that user.
+as() {
+    run_as=()
+    [ "$1" = root ] || run_as=(setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups env HOME="$place")
 }
 
-window_shown || { echo "first instance shows no window"; exit 1; }
+# first <user>: a copy in manual mode in the background, running once its window shows.
+first() {
+    first_user=$1
+    as "$first_user"
+    run_program "${run_as[@]}" "$place/quillex"
+    first_pid=$pid
+    wait_until 30 window_shown
+}
 
-timeout "$bound" "$updater" >/dev/null 2>&1
-second=$?
-[ "$second" -eq 255 ] || { echo "second instance exited with $second, expected 255"; exit 1; }
+# second <user>: a copy started while the first runs; sets second_code and second_seconds.
+second() {
+    local err started=$SECONDS
+    err=$(mktemp)
+    as "$1"
+    timeout 30 "${run_as[@]}" "$place/quillex" 2>"$err" >/dev/null
+    second_code=$?
+    second_seconds=$((SECONDS - started))
+    # Not reaching the display would also end it with -1, for another reason.
+    grep -q "no display" "$err" && second_code="no display"
+    rm -f "$err"
+}
 
-kill -0 "$first" 2>/dev/null || { echo "first instance did not survive the second"; exit 1; }
-window_shown || { echo "first instance lost its window"; exit 1; }
-echo "second instance exited with 255; first still running"
+# stop_first: the first copy, asked to stop, ends with its verdict (0: nothing failed).
+stop_first() {
+    kill -TERM "$first_pid"
+    await_exit 10 "$first_pid"
+    expect "  ...first copy ($first_user) then stopped" 0 "$exit_code"
+}
+
+for pair in "root root" "root $other_user" "$other_user root" "$other_user $other_user"; do
+    read -r one two <<<"$pair"
+    if first "$one"; then
+        second "$two"
+        expect "first by $one, second by $two: second ends" 255 "$second_code"
+        expect "  ...at once" yes "$([ "$second_seconds" -le "$bound" ] && echo yes)"
+        expect "  ...first copy still running" yes "$(kill -0 "$first_pid" 2>/dev/null && window_shown && echo yes)"
+        stop_first
+    else
+        expect "first by $one: window shown" yes no
+    fi
+    # Whoever ran before left the lock file behind; the next pair starts on it.
+    expect "  ...lock file left behind" yes "$(ls /var/tmp/*.instance >/dev/null 2>&1 && echo yes)"
+done
+finish
