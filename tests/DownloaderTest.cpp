@@ -146,26 +146,39 @@ TEST_P(ReopeningThePedal, ThreadWaitsForTheOpenToFinishBeforeUsingTheLink)
 INSTANTIATE_TEST_SUITE_P(OpeningTimes, ReopeningThePedal, testing::Values(300, 1200, 2500),
                          [](const auto& info) { return "Takes" + std::to_string(info.param) + "ms"; });
 
+namespace
+{
+
+/** A transfer that has reached its end: the pedal has answered the first reading, and the
+    pace is the pedal's real one again, where a second reading's first pause lasts 1000 ms. */
+class SecondReading : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const timing::Pause::ScopedSpeedUp fast(testSpeedUp);
+        startTransferOfTwoPackages(*downloader);
+        ASSERT_TRUE(MessageLoop::runUntil([&] { return svnReports(log) == 1; }, 30000));
+        ASSERT_TRUE(MessageLoop::runUntil([&] { return !downloader->isThreadRunning(); }));
+    }
+
+    SlowOpeningLink link{0};
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller{log, "controller"};
+    std::unique_ptr<downloader::Downloader> downloader =
+        std::make_unique<downloader::Downloader>(&controller, &link, true, false, false, true);
+};
+
+} // namespace
+
 // When the pedal reports another number than the image's, the controller asks for a
 // second reading, which waits a second and then for the pedal's answer. The program
 // must meanwhile stay able to take a close request: the waiting is the thread's, never
 // the message thread's.
-TEST(SecondReading, LeavesTheMessageThreadFree)
+TEST_F(SecondReading, LeavesTheMessageThreadFree)
 {
-    SlowOpeningLink link(0);
-    DeliveryLog log;
-    Recorder<controller::ControllerIF> controller(log, "controller");
     Recorder<view::ViewInterface> closeButton(log, "close button", nullptr);
-    downloader::Downloader downloader(&controller, &link, true, false, false, true);
-    {
-        const timing::Pause::ScopedSpeedUp fast(testSpeedUp);
-        startTransferOfTwoPackages(downloader);
-        ASSERT_TRUE(MessageLoop::runUntil([&] { return svnReports(log) == 1; }, 30000));
-        ASSERT_TRUE(MessageLoop::runUntil([&] { return !downloader.isThreadRunning(); }));
-    }
-
-    // At the pedal's real pace from here on: the reading's first pause lasts 1000 ms.
-    downloader.post(new message::SVNNumberRequest());
+    downloader->post(new message::SVNNumberRequest());
     closeButton.post(new message::CloseRequest());
     const auto asked = juce::Time::getMillisecondCounter();
     ASSERT_TRUE(MessageLoop::runUntil([&] { return !log.to("close button").empty(); }));
@@ -174,4 +187,16 @@ TEST(SecondReading, LeavesTheMessageThreadFree)
 
     ASSERT_TRUE(MessageLoop::runUntil([&] { return svnReports(log) == 2; }, 5000));
     EXPECT_EQ(link.calls("query"), 2);
+}
+
+// Closing the program in the middle of a second reading does not wait for it.
+TEST_F(SecondReading, EndsPromptlyWithTheDownloader)
+{
+    downloader->post(new message::SVNNumberRequest());
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return downloader->isThreadRunning(); }));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    downloader.reset();
+    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 500u);
+    EXPECT_EQ(link.calls("query"), 1) << "the second reading never asked the pedal";
 }
