@@ -1,6 +1,7 @@
-# What a user installs: the program, its desktop entry and its icon, in the usual places
-# under the prefix, and a Debian package of exactly that (cpack -G DEB). Nothing else of
-# the build (the simulated updater, tests, tools, benchmark) is installed.
+# What a user installs: the program, its desktop entry and icon, its manual page and its
+# AppStream metadata, in the usual places under the prefix, and a Debian package of
+# exactly that (cpack -G DEB). Nothing else of the build (the simulated updater, tests,
+# tools, benchmark) is installed.
 include(GNUInstallDirs)
 
 install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -26,6 +27,12 @@ foreach(size IN LISTS icon_sizes)
     install(FILES "${bitmap}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(icon_bitmaps ALL DEPENDS ${icon_bitmaps})
+
+# Software centres list the program from its AppStream metadata; `man quillex` reads the
+# manual page. Manual pages are installed compressed (install_gzipped).
+include(InstallGzipped)
+install(FILES "${desktop_resources}/com.brevanta.quillex.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install_gzipped("${desktop_resources}/quillex.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillex)

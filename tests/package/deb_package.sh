@@ -19,10 +19,11 @@ fail() {
 }
 
 # Everything the package may hold, and nothing else: the program, its desktop entry, its
-# icon as SVG and as bitmaps.
+# icon as SVG and as bitmaps, its manual page and AppStream metadata.
 icon_sizes=(16 24 32 48 64 128 256)
+metainfo=usr/share/metainfo/com.brevanta.quillex.metainfo.xml
 expected_files=(usr/bin/quillex usr/share/applications/quillex.desktop
-    usr/share/icons/hicolor/scalable/apps/quillex.svg)
+    usr/share/icons/hicolor/scalable/apps/quillex.svg usr/share/man/man1/quillex.1.gz "$metainfo")
 for size in "${icon_sizes[@]}"; do
     expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/quillex.png")
 done
@@ -68,7 +69,7 @@ packaged=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected_files[@]}" | sort)
 unexpected=$(comm -23 <(echo "$packaged") <(echo "$wanted"))
 missing=$(comm -13 <(echo "$packaged") <(echo "$wanted"))
-[ -z "$unexpected" ] && ok "nothing beyond the program, its desktop entry and icons" ||
+[ -z "$unexpected" ] && ok "nothing beyond the program, its desktop entry, icons, documentation and metadata" ||
     fail "files that do not belong in the package:" $unexpected
 [ -z "$missing" ] && ok "all ${#expected_files[@]} files present" || fail "missing from the package:" $missing
 
