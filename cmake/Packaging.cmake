@@ -1,6 +1,7 @@
-# What a user installs: the program, its desktop entry and its icon, in the usual places
-# under the prefix, and a Debian package of exactly that (cpack -G DEB). Nothing else of
-# the build (the simulated updater, tests, tools, benchmark) is installed.
+# What a user installs: the program, its desktop entry and icon, its manual page and its
+# AppStream metadata, in the usual places under the prefix, and a Debian package of
+# exactly that with what Debian asks of a package besides (DebianPackage.cmake). Nothing
+# else of the build (the simulated updater, tests, tools, benchmark) is installed.
 include(GNUInstallDirs)
 
 install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -27,6 +28,12 @@ foreach(size IN LISTS icon_sizes)
 endforeach()
 add_custom_target(icon_bitmaps ALL DEPENDS ${icon_bitmaps})
 
+# Software centres list the program from its AppStream metadata; `man quillex` reads the
+# manual page. Manual pages are installed compressed (install_gzipped).
+include(InstallGzipped)
+install(FILES "${desktop_resources}/com.brevanta.quillex.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install_gzipped("${desktop_resources}/quillex.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillex)
 set(CPACK_PACKAGE_VENDOR Brevanta)
@@ -44,18 +51,12 @@ Started as "quillex --autoupdate" it updates the first pedal in boot
 mode that it finds without a click, and ends with exit code 0 on success.]])
 # The description holds quotes, which CPack would otherwise mangle.
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Users get the program without its symbol tables; the build tree keeps them.
 set(CPACK_STRIP_FILES ON)
 
-# The libraries the program links (X11 among them) are found by dpkg-shlibdeps. JUCE
-# loads the other X libraries at run time, so they are named here: without Xext there is
-# no window at all; without fontconfig's configuration the framework finds no font (the
-# package brings one in); cursors and the screen layout of several monitors come from
-# the others, which the program can do without.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxext6, fontconfig-config")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, libxinerama1, libxrandr2")
+# The Debian package's own parts; Debian is the one Linux the package is made for.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    include(DebianPackage)
+endif()
 
 include(CPack)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: built from this build tree (cpack), unpacked into
+# The Debian package as a user gets it: built the way the package is made (a Release build
+# with Debian's build flags in a build tree of its own, then cpack), checked by Debian's
+# own tools (lintian, desktop-file-validate, appstreamcli, hardening-check), unpacked into
 # a scratch folder (dpkg-deb -x), its files and its declared dependencies checked, and the
 # unpacked program started on the X server this script runs under (xvfb-run).
-# usage: deb_package.sh <cpack> <CPackConfig.cmake> <version>
+# usage: deb_package.sh <source folder> <package build folder> <program version>
 set -u
-cpack=$1
-config=$2
+source_dir=$1
+build_dir=$2
 version=$3
 source "$(dirname "$0")/../system/lib.sh"
 scratch=$(mktemp -d)
@@ -19,10 +21,14 @@ fail() {
 }
 
 # Everything the package may hold, and nothing else: the program, its desktop entry, its
-# icon as SVG and as bitmaps.
+# icon as SVG and as bitmaps, its manual page and AppStream metadata, and what Debian asks
+# of a package besides.
 icon_sizes=(16 24 32 48 64 128 256)
 expected_files=(usr/bin/quillex usr/share/applications/quillex.desktop
-    usr/share/icons/hicolor/scalable/apps/quillex.svg)
+    usr/share/icons/hicolor/scalable/apps/quillex.svg usr/share/man/man1/quillex.1.gz
+    usr/share/metainfo/com.brevanta.quillex.metainfo.xml
+    usr/share/doc/quillex/copyright usr/share/doc/quillex/changelog.Debian.gz
+    usr/share/lintian/overrides/quillex)
 for size in "${icon_sizes[@]}"; do
     expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/quillex.png")
 done
@@ -34,9 +40,18 @@ loaded_at_run_time=(libx11-6 libxext6 fontconfig-config)
 # each must be declared.
 essential=(libasound2 libfreetype6 libpng16-16 libx11-6 libxext6)
 
-if ! "$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-    echo "FAIL cpack did not make the package:"
-    sed 's/^/    /' "$scratch/cpack.log"
+# The package build, as the README's "Installing" gives it. The build tree is kept, so a
+# second run only rebuilds what changed. It compiles JUCE once more with optimisation:
+# niced, as the other tests run beside it.
+package_build() {
+    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DUPDATER_DEBIAN_BUILDFLAGS=ON -DBUILD_TESTING=OFF &&
+        nice -n 10 cmake --build "$build_dir" --parallel 2 &&
+        (cd "$build_dir" && cpack -G DEB -B "$scratch/out")
+}
+if ! package_build >"$scratch/build.log" 2>&1; then
+    echo "FAIL the package build did not make the package:"
+    tail -n 40 "$scratch/build.log" | sed 's/^/    /'
     exit 1
 fi
 debs=("$scratch"/out/*.deb)
@@ -60,7 +75,11 @@ check_field() {
     [ "$got" = "$expected" ] && ok "$name: $got" || fail "$name: '$got', expected '$expected'"
 }
 check_field Package quillex
-check_field Version "$version"
+# The version is the program's with a Debian revision, that of the changelog's latest entry.
+latest=$(zcat "$root/usr/share/doc/quillex/changelog.Debian.gz" 2>/dev/null | dpkg-parsechangelog -l - -S Version 2>/dev/null)
+[[ "$latest" == "$version"-?* ]] && ok "changelog's latest entry: $latest" ||
+    fail "changelog's latest entry '$latest' is not $version with a Debian revision"
+check_field Version "$latest"
 check_field Architecture "$(dpkg --print-architecture)"
 
 # --- Files ----------------------------------------------------------------------------
@@ -68,7 +87,7 @@ packaged=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected_files[@]}" | sort)
 unexpected=$(comm -23 <(echo "$packaged") <(echo "$wanted"))
 missing=$(comm -13 <(echo "$packaged") <(echo "$wanted"))
-[ -z "$unexpected" ] && ok "nothing beyond the program, its desktop entry and icons" ||
+[ -z "$unexpected" ] && ok "nothing beyond the program, its desktop entry, icons, documentation and metadata" ||
     fail "files that do not belong in the package:" $unexpected
 [ -z "$missing" ] && ok "all ${#expected_files[@]} files present" || fail "missing from the package:" $missing
 
@@ -97,6 +116,32 @@ if [ -f "$desktop" ]; then
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] && ok "Icon=$icon is the installed icon" ||
         fail "Icon names '$icon', which the package does not install"
     wm_class=$(entry StartupWMClass)
+fi
+
+# --- Debian's checks ------------------------------------------------------------------
+# No error and no warning; what does not apply is overridden in the package's lintian
+# overrides, each with its reason.
+if lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+    ok "lintian: no error, no warning"
+else
+    fail "lintian:"
+    sed 's/^/    /' "$scratch/lintian.log"
+fi
+# The metadata software centres read, with the desktop entry and icons it refers to.
+if appstreamcli validate-tree --no-net "$root" >"$scratch/appstream.log" 2>&1; then
+    ok "appstreamcli: metadata valid"
+else
+    fail "appstreamcli:"
+    sed 's/^/    /' "$scratch/appstream.log"
+fi
+# Stack protector, fortified C library calls, read-only relocations bound at start, a
+# position-independent executable: all that dpkg-buildflags gives. Control-flow
+# protection (-fcf-protection) is not among them on bookworm, so it is not asked for.
+if [ -f "$program" ] && hardening-check --nocfprotection "$program" >"$scratch/hardening.log" 2>&1; then
+    ok "hardening-check: PIE, stack protector, fortify, relro, bind now"
+else
+    fail "hardening-check:"
+    sed 's/^/    /' "$scratch/hardening.log"
 fi
 
 # --- Dependencies ---------------------------------------------------------------------
