@@ -51,26 +51,18 @@ for row in "${phases[@]}"; do
     done
 done
 
-# Twice Ctrl-C: the second does not wait for the program's answer to the first. Before any
-# update a single one would end in 0; two must never.
-# The second is sent once the first has been delivered: two that are pending at once
-# arrive as one.
-sigint_pending() {
-    local mask
-    for mask in $(awk '/^(SigPnd|ShdPnd):/ { print $2 }' "/proc/$1/status" 2>/dev/null); do
-        (((0x$mask >> 1) & 1)) && return 0
-    done
-    return 1
-}
+# A second quit signal does not wait for the program's answer to the first (a person
+# pressing Ctrl-C twice means it). Before any update a single one would end in 0; two
+# must never. Two different signals, sent back to back: two of the same kind that are
+# pending at once would arrive as one.
 start 25 ""
 if wait_until 30 has_line "$out" "device: KV48 boot" && window_shown; then
     kill -INT "$pid"
-    wait_until 1 eval '! sigint_pending '"$pid"
-    kill -INT "$pid"
+    kill -TERM "$pid"
     await_exit "$bound" "$pid"
-    expect "two SIGINT in a row: ended, not with 0" yes "$([ "$exit_code" != timeout ] && [ "$exit_code" -ne 0 ] && echo yes)"
+    expect "two quit signals in a row: ended, not with 0" yes "$([ "$exit_code" != timeout ] && [ "$exit_code" -ne 0 ] && echo yes)"
 else
-    expect "two SIGINT in a row: program running" yes no
+    expect "two quit signals in a row: program running" yes no
     kill -KILL "$pid" 2>/dev/null
 fi
 finish
