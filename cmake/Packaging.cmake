@@ -1,6 +1,11 @@
 # What a user installs: the program, its desktop entry and its icon, in the usual places
 # under the prefix, and a Debian package of exactly that (cpack -G DEB). Nothing else of
 # the build (the simulated updater, tests, tools, benchmark) is installed.
+if(WIN32)
+    include(WindowsInstaller)
+    return()
+endif()
+
 include(GNUInstallDirs)
 
 install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
