@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
-#include "app/WindowProtocols.h"
 #include "messages/Messages.h"
 #include "midi/Midi.h"
+#include "platform/WindowProtocols.h"
 #include "timing/Pause.h"
 #include "view/MainUI.h"
 
@@ -46,7 +46,7 @@ void Application::initialise(const juce::String&)
 {
     // The framework has let this copy through when the running one belongs to another
     // user; this lock holds across users.
-    instanceLock = std::make_unique<InstanceLock>(getApplicationName());
+    instanceLock = std::make_unique<platform::InstanceLock>(getApplicationName());
     if (!instanceLock->isHeld())
     {
         quit();
@@ -56,7 +56,7 @@ void Application::initialise(const juce::String&)
     // Asking whether there is a display connects the framework to it.
     const bool headless = [&]
     {
-        const WindowProtocols protocols;
+        const platform::WindowProtocols protocols;
         return juce::Desktop::getInstance().isHeadless();
     }();
 
@@ -70,10 +70,10 @@ void Application::initialise(const juce::String&)
     }
 
     // Taken over before the window appears: from then on, whoever sees the program may
-    // signal it, and the signal must not end it without a verdict.
-    quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
+    // ask it to stop, and the request must not end it without a verdict.
+    quitRequests = std::make_unique<platform::QuitRequests>([this] { systemRequestedQuit(); });
     // Without it a click on the window manager's close button may go unnoticed.
-    pendingXEvents = std::make_unique<PendingXEvents>();
+    pendingWindowEvents = std::make_unique<platform::PendingWindowEvents>();
     components = std::make_unique<app::Assembly>(
         // Decided from the arguments themselves: the framework's parameter text joins them
         // with blanks and trims the result, so a further empty argument would vanish from it.

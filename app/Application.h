@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Assembly.h"
-#include "app/InstanceLock.h"
-#include "app/PendingXEvents.h"
-#include "app/QuitSignals.h"
+#include "platform/InstanceLock.h"
+#include "platform/PendingWindowEvents.h"
+#include "platform/QuitRequests.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,9 +19,9 @@
     (whichever user started either copy: InstanceLock.h) and when there is no display to
     show the window on.
 
-    A quit asked for by the system (systemRequestedQuit, and the signals SIGINT and
-    SIGTERM) takes the close button's way: it becomes a close request to the controller,
-    so that an update it interrupts ends in -1, never in a false 0.
+    A quit asked for by the system (systemRequestedQuit, and the requests that reach no
+    window: platform/QuitRequests.h) takes the close button's way: it becomes a close request to the
+   controller, so that an update it interrupts ends in -1, never in a false 0.
 */
 class Application : public juce::JUCEApplication
 {
@@ -51,8 +51,8 @@ protected:
     virtual std::unique_ptr<view::ViewInterface> createView(controller::ControllerIF* controller);
 
 private:
-    std::unique_ptr<InstanceLock> instanceLock;
-    std::unique_ptr<QuitSignals> quitSignals;
-    std::unique_ptr<PendingXEvents> pendingXEvents;
+    std::unique_ptr<platform::InstanceLock> instanceLock;
+    std::unique_ptr<platform::QuitRequests> quitRequests;
+    std::unique_ptr<platform::PendingWindowEvents> pendingWindowEvents;
     std::unique_ptr<app::Assembly> components;
 };

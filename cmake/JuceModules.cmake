@@ -42,9 +42,13 @@ target_include_directories(juce_modules SYSTEM INTERFACE
 target_compile_definitions(juce_modules INTERFACE
     $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
 
-# Debian's JUCE uses the system's image and compression libraries, and the ALSA and
-# X11 libraries are linked by name rather than loaded, so consumers need them too.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET alsa freetype2 libpng libjpeg zlib)
 find_package(Threads REQUIRED)
-target_link_libraries(juce_modules PUBLIC PkgConfig::JUCE_SYSTEM_LIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
+if(WIN32)
+    include(WindowsSystemLibraries)
+else()
+    # Debian's JUCE uses the system's image and compression libraries, and the ALSA and
+    # X11 libraries are linked by name rather than loaded, so consumers need them too.
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET alsa freetype2 libpng libjpeg zlib)
+    target_link_libraries(juce_modules PUBLIC PkgConfig::JUCE_SYSTEM_LIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
+endif()

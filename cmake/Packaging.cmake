@@ -1,7 +1,13 @@
 # What a user installs: the program, its desktop entry and icon, its manual page and its
 # AppStream metadata, in the usual places under the prefix, and a Debian package of
 # exactly that with what Debian asks of a package besides (DebianPackage.cmake). Nothing
-# else of the build (the simulated updater, tests, tools, benchmark) is installed.
+# else of the build (the simulated updater, tests, tools, benchmark) is installed. On
+# Windows: the program under Program Files, by an installer (WindowsInstaller.cmake).
+if(WIN32)
+    include(WindowsInstaller)
+    return()
+endif()
+
 include(GNUInstallDirs)
 
 install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

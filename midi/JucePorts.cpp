@@ -1,17 +1,12 @@
 #include "midi/Ports.h"
 
-#include <alsa/asoundlib.h>
+#include "platform/MidiSystem.h"
 
 namespace midi
 {
 
 namespace
 {
-// The ALSA library reports its own failures on standard error, among them the missing
-// sequencer of a machine without MIDI ("open /dev/snd/seq failed"). For this program
-// that only means "no MIDI ports", which the window already says.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 class JuceInput final : public InputPort
 {
 public:
@@ -37,7 +32,7 @@ private:
 
 JucePorts::JucePorts()
 {
-    snd_lib_error_set_handler(&ignoreAlsaError);
+    platform::quietenMidiSystem();
 }
 
 juce::Array<juce::MidiDeviceInfo> JucePorts::getInputs()

@@ -150,5 +150,11 @@ int main(int argc, char* argv[])
         return 2;
 
     juce::JUCEApplicationBase::createInstance = &createApplication;
+#if JUCE_WINDOWS
+    // The framework reads a Windows program's arguments from the system itself.
+    juce::ignoreUnused(argc, argv);
+    return juce::JUCEApplicationBase::main();
+#else
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+#endif
 }

@@ -1,8 +1,8 @@
 // The main window and the help window, on the desktop of a virtual X server without a
 // window manager: there a window's bounds are its place on the screen.
-#include "app/PendingXEvents.h"
 #include "lookandfeel/bv_LookAndFeel.h"
 #include "messages/Messages.h"
+#include "platform/PendingWindowEvents.h"
 #include "support/MessageLoop.h"
 #include "support/PanelParts.h"
 #include "support/Pixels.h"
@@ -145,7 +145,7 @@ void askToCloseFromAnotherClient(juce::Component& window)
 // arrives on a quiet desktop, so only a look at that queue gets the message handled.
 TEST_F(MainWindowTest, CloseMessageReadOffTheConnectionByARoundTripIsHandled)
 {
-    const PendingXEvents pendingXEvents;
+    const platform::PendingWindowEvents pendingWindowEvents;
     MessageLoop::settle();
 
     askToCloseFromAnotherClient(window);

@@ -1,6 +1,6 @@
 // Runs the tests on the message thread: the JUCE message manager is created here, on the
 // main thread, as the framework does for the real program.
-#include "app/WindowProtocols.h"
+#include "platform/WindowProtocols.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 
     // Windows get the window-manager protocols as the program's do, so that a test can
     // close them the way a window manager does.
-    const WindowProtocols protocols;
+    const platform::WindowProtocols protocols;
     const juce::ScopedJuceInitialiser_GUI framework;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-#include "app/InstanceLock.h"
+#include "platform/InstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+namespace platform
+{
+
 namespace
 {
 // Readable by every user, so that every user can open it to take the lock.
@@ -14,6 +17,16 @@ constexpr mode_t lockFileMode = 0644;
 
 // Never follows a link that someone planted under the lock's name in the shared folder.
 constexpr int openFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+
+juce::File lockFileFor(const juce::String& name)
+{
+    // The folder the framework keeps its own lock in: shared by every user of the
+    // machine and kept across the user's sessions.
+    juce::File folder("/var/tmp");
+    if (!folder.isDirectory())
+        folder = juce::File("/tmp");
+    return folder.getChildFile(juce::File::createLegalFileName(name) + ".instance");
+}
 
 int openLockFile(const juce::File& file)
 {
@@ -38,29 +51,25 @@ bool lockExclusively(int descriptor)
 }
 } // namespace
 
-juce::File InstanceLock::fileFor(const juce::String& name)
+struct InstanceLock::Held
 {
-    // The folder the framework keeps its own lock in: shared by every user of the
-    // machine and kept across the user's sessions.
-    juce::File folder("/var/tmp");
-    if (!folder.isDirectory())
-        folder = juce::File("/tmp");
-    return folder.getChildFile(juce::File::createLegalFileName(name) + ".instance");
-}
+    explicit Held(int descriptorToClose) : descriptor(descriptorToClose) {}
+    ~Held() { ::close(descriptor); }
+
+    const int descriptor;
+};
 
 InstanceLock::InstanceLock(const juce::String& name)
 {
-    const auto opened = openLockFile(fileFor(name));
+    const auto opened = openLockFile(lockFileFor(name));
     if (opened < 0)
         return;
     if (lockExclusively(opened))
-        descriptor = opened;
+        held = std::make_unique<Held>(opened);
     else
         ::close(opened);
 }
 
-InstanceLock::~InstanceLock()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
+InstanceLock::~InstanceLock() = default;
+
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "app/QuitSignals.h"
+#include "platform/QuitRequests.h"
 
 #include <juce_events/juce_events.h>
 
@@ -9,6 +9,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+
+namespace platform
+{
 
 namespace
 {
@@ -56,37 +59,8 @@ bool openPipeOnce()
     writeEnd = ends[1];
     return true;
 }
-} // namespace
 
-QuitSignals::QuitSignals(std::function<void()> onQuitRequestedToCall)
-    : onQuitRequested(std::move(onQuitRequestedToCall))
-{
-    if (!openPipeOnce())
-        return; // without a pipe the signals keep their usual effect
-    listening = true;
-    quitRequested = false;
-
-    juce::LinuxEventLoop::registerFdCallback(readEnd, [this](int) { drain(); });
-
-    struct sigaction action = {};
-    action.sa_handler = noteQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < quitSignals.size(); ++i)
-        sigaction(quitSignals[i], &action, &previousActions[i]);
-}
-
-QuitSignals::~QuitSignals()
-{
-    if (!listening)
-        return;
-
-    for (std::size_t i = 0; i < quitSignals.size(); ++i)
-        sigaction(quitSignals[i], &previousActions[i], nullptr);
-    juce::LinuxEventLoop::unregisterFdCallback(readEnd);
-}
-
-void QuitSignals::drain()
+void drain(const std::function<void()>& onQuitRequested)
 {
     // Several signals in a row ask for the same thing: one call answers them all.
     char bytes[16];
@@ -97,3 +71,34 @@ void QuitSignals::drain()
     if (requested)
         onQuitRequested();
 }
+} // namespace
+
+QuitRequests::QuitRequests(std::function<void()> onQuitRequestedToCall)
+    : onQuitRequested(std::move(onQuitRequestedToCall))
+{
+    if (!openPipeOnce())
+        return; // without a pipe the signals keep their usual effect
+    listening = true;
+    quitRequested = false;
+
+    juce::LinuxEventLoop::registerFdCallback(readEnd, [this](int) { drain(onQuitRequested); });
+
+    struct sigaction action = {};
+    action.sa_handler = noteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < quitSignals.size(); ++i)
+        sigaction(quitSignals[i], &action, &previousActions[i]);
+}
+
+QuitRequests::~QuitRequests()
+{
+    if (!listening)
+        return;
+
+    for (std::size_t i = 0; i < quitSignals.size(); ++i)
+        sigaction(quitSignals[i], &previousActions[i], nullptr);
+    juce::LinuxEventLoop::unregisterFdCallback(readEnd);
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+# What a Windows user installs (included by Packaging.cmake in a Windows build): the
+# program alone, under Program Files with a Start-menu entry and an uninstaller
+# (cpack -G NSIS: quillex-<version>-win64.exe), or as a ZIP to unpack anywhere. The
+# program needs nothing beside it: everything is linked in.
+install(TARGETS quillex RUNTIME DESTINATION .)
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME quillex)
+set(CPACK_PACKAGE_VENDOR Brevanta)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Firmware updater for the Brevanta KV48 guitar effects pedal")
+set(CPACK_PACKAGE_FILE_NAME quillex-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillex)
+# The Start-menu entry: the program, under the name users know it by.
+set(CPACK_PACKAGE_EXECUTABLES quillex Quillex)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME Quillex)
+set(CPACK_NSIS_PACKAGE_NAME Quillex)
+set(CPACK_NSIS_MUI_ICON "${PROJECT_BINARY_DIR}/windows-icon/quillex.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_BINARY_DIR}/windows-icon/quillex.ico")
+# Apps & features shows the program's own icon beside its entry.
+set(CPACK_NSIS_INSTALLED_ICON_NAME quillex.exe)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# An earlier version is removed before the new one goes in.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+include(CPack)

@@ -1,0 +1,32 @@
+# quillex.exe as a Windows program (included by app/CMakeLists.txt): a GUI program, so
+# no console window opens beside it, with the program's icon and version information as
+# Windows resources. The icon is drawn from the same SVG as the Linux desktop's.
+enable_language(RC)
+set_target_properties(quillex PROPERTIES WIN32_EXECUTABLE ON)
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+# ImageMagick's, by its path: another "convert" may come first on the PATH.
+find_program(IMAGEMAGICK_CONVERT convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+# The sizes Windows asks an icon for: lists and title bars, the taskbar, large tiles.
+set(windows_icon_sizes 16 24 32 48 256)
+set(windows_icon_dir "${PROJECT_BINARY_DIR}/windows-icon")
+set(windows_icon "${windows_icon_dir}/quillex.ico")
+set(windows_icon_commands)
+set(windows_icon_bitmaps)
+foreach(size IN LISTS windows_icon_sizes)
+    list(APPEND windows_icon_commands COMMAND "${RSVG_CONVERT}" --width=${size} --height=${size}
+        --output "${windows_icon_dir}/${size}.png" "${PROJECT_SOURCE_DIR}/resources/quillex.svg")
+    list(APPEND windows_icon_bitmaps "${windows_icon_dir}/${size}.png")
+endforeach()
+add_custom_command(
+    OUTPUT "${windows_icon}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${windows_icon_dir}"
+    ${windows_icon_commands}
+    COMMAND "${IMAGEMAGICK_CONVERT}" ${windows_icon_bitmaps} "${windows_icon}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/resources/quillex.svg"
+    VERBATIM)
+
+configure_file("${PROJECT_SOURCE_DIR}/platform/windows/quillex.rc.in" "${PROJECT_BINARY_DIR}/quillex.rc" @ONLY)
+target_sources(quillex PRIVATE "${PROJECT_BINARY_DIR}/quillex.rc")
+set_source_files_properties("${PROJECT_BINARY_DIR}/quillex.rc" PROPERTIES OBJECT_DEPENDS "${windows_icon}")

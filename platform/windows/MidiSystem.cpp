@@ -1,0 +1,8 @@
+#include "platform/MidiSystem.h"
+
+namespace platform
+{
+
+void quietenMidiSystem() {}
+
+} // namespace platform
