@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built from this build tree (cpack), unpacked into
 # a scratch folder (dpkg-deb -x), its files and its declared dependencies checked, and the
-# unpacked program started on the X server this script runs under (xvfb-run).
+# unpacked program started on the X server this script runs under (own_xserver.sh).
 # usage: deb_package.sh <cpack> <CPackConfig.cmake> <version>
 set -u
 cpack=$1

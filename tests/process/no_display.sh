@@ -22,4 +22,5 @@ check() {
 # network namespace) nor its socket file.
 hidden=("$here/namespaces.sh" --net --mount -- '[ ! -d /tmp/.X11-unix ] || mount -t tmpfs none /tmp/.X11-unix')
 check "DISPLAY unset" "${hidden[@]}" env -u DISPLAY "$updater"
-check "DISPLAY points nowhere" env DISPLAY=:4242 "$updater" --autoupdate
+# A number that no test's X server ever has.
+check "DISPLAY points nowhere" env DISPLAY="$("$here/own_xserver.sh" --unused-display)" "$updater" --autoupdate

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped program keeps no log: nothing on standard output, and on a machine without
 # a MIDI sequencer (as this one) none of the MIDI library's error lines either; the
-# window alone says that no pedal was found. Runs under its own X server (xvfb-run).
+# window alone says that no pedal was found. Runs under its own X server (own_xserver.sh).
 # usage: quiet.sh <quillex>
 set -u
 out=$(mktemp) err=$(mktemp)

@@ -2,7 +2,7 @@
 # A signal that asks the program to stop (SIGINT from a terminal's Ctrl-C, SIGTERM from
 # a service manager) takes the close button's way: in the middle of an update the
 # program ends within 3 s with -1 (255); before any update and after a successful one it
-# keeps its verdict, 0. Runs the simulated build under its own X server (xvfb-run).
+# keeps its verdict, 0. Runs the simulated build under its own X server (own_xserver.sh).
 # usage: quit_signal.sh <INT|TERM> <quillex-simulated>
 set -u
 signal=$1

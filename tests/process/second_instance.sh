@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A second copy of the updater ends at once with -1 while the first one keeps running.
-# Runs under its own X server (xvfb-run); usage: second_instance.sh <updater>
+# Runs under its own X server (own_xserver.sh); usage: second_instance.sh <updater>
 set -u
 updater=$1
 bound=30 # seconds for anything to happen
