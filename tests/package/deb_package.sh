@@ -187,6 +187,7 @@ fi
 
 # Automatic mode with no pedal attached: a failure, -1.
 start --autoupdate
+window_appears 30 "$pid" || fail "--autoupdate without a pedal: no window (a -1 proves nothing without it)"
 await_exit 30 "$pid"
 if [ "$exit_code" = 255 ]; then
     ok "--autoupdate without a pedal: exit code 255"
