@@ -141,6 +141,13 @@ expect_pace() {
         fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
 }
 
+# And, in manual mode, slower than the automatic pace.
+expect_manual_pace() {
+    expect_transfer
+    awk -v m="$median" -v least="$paces_apart_ms" 'BEGIN { exit !(m >= least) }' ||
+        fail "median gap $median ms, below $paces_apart_ms ms: the automatic pace, not the manual $manual_pace_ms ms"
+}
+
 # Busy share (%) of the machine's processors since the last call.
 busy_since_last() {
     local cpu user nice system idle iowait irq softirq rest
@@ -251,9 +258,7 @@ case_manual() {
     [ "$status" -eq 0 ] || fail "manual update closed with exit code $status, expected 0"
     expect_identical_image
     pace_figures "clicked update (attempt $attempt), success on screen, closed: exit code 0" "$manual_pace_ms"
-    expect_transfer
-    awk -v m="$median" -v least="$paces_apart_ms" 'BEGIN { exit !(m >= least) }' ||
-        fail "median gap $median ms, below $paces_apart_ms ms: the automatic pace, not the manual $manual_pace_ms ms"
+    expect_manual_pace
 }
 
 # run_case <name> <bin folder> <results folder>
