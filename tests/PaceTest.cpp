@@ -1,10 +1,14 @@
-// A whole automatic update at the pedal's real pace, about 80 s: the schedule that the
-// scaled tests compress is checked here against the clock, from the time stamps of what
-// the pedal received.
+// The pedal's schedule against the clock, from the time stamps of what the pedal received:
+// one whole automatic update at the real pace (about 80 s), and both modes on time sped
+// up, their figures held to the pedal's own numbers from above and below.
 #include "downloader/Downloader.h"
+#include "pedal/PaceFigures.h"
 #include "support/UpdateRun.h"
+#include "timing/Pause.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using testing_support::UpdateRun;
 
@@ -26,3 +30,65 @@ TEST(PedalPace, AutomaticUpdateKeepsTheErasePauseAndThePackagePace)
         shortestGap = std::min(shortestGap, times[i] - times[i - 1]);
     EXPECT_GE(shortestGap, downloader::Downloader::automaticPaceMs);
 }
+
+namespace
+{
+
+// The pedal's numbers, written out rather than taken from the code under test: the
+// flash needs 40 erase passes of 500 ms before the first data package, and then one
+// package per 100 ms in automatic mode, per 125 ms in manual mode.
+constexpr double eraseWaitMs = 40 * 500;
+
+struct ModePace
+{
+    const char* name;
+    bool automatic;
+    double paceMs;
+};
+
+// Every figure above divides by this into whole milliseconds, so the sped-up schedule is
+// the real one scaled exactly; an update takes 15 to 18 s.
+constexpr double speedUp = 5.0;
+
+// Bounds in real milliseconds. A median gap within 12.5 ms of its pace tells 100, 125 and
+// 150 ms apart, and leaves room above the pace for the sender's own time per package
+// (well under 1 ms) scaled back. An erase wait within 1.5 s of 20 s tells a pass of
+// 500 ms from one of 1000 ms and a pass too many or too few.
+constexpr double paceToleranceMs = 12.5;
+constexpr double eraseLeastMs = eraseWaitMs - 500;
+constexpr double eraseMostMs = eraseWaitMs + 1500;
+
+class ScaledPace : public testing::TestWithParam<ModePace>
+{
+protected:
+    const timing::Pause::ScopedSpeedUp fast{speedUp};
+};
+
+} // namespace
+
+TEST_P(ScaledPace, ErasesAndSendsAtThePedalsPace)
+{
+    const auto mode = GetParam();
+    pedal::HeadlessUpdater::Options options;
+    options.automatic = mode.automatic;
+    UpdateRun update(options);
+    ASSERT_TRUE(update.run(60000));
+    ASSERT_TRUE(update.succeeded());
+
+    const auto figures = pedal::PaceFigures::of(update.imageMessageTimesMs());
+    ASSERT_TRUE(figures.has_value());
+    ASSERT_EQ(figures->gaps, 537);
+
+    const auto eraseWait = figures->eraseWaitMs * speedUp;
+    EXPECT_GE(eraseWait, eraseLeastMs);
+    EXPECT_LE(eraseWait, eraseMostMs);
+    const auto medianGap = figures->medianGapMs * speedUp;
+    EXPECT_GE(medianGap, mode.paceMs - paceToleranceMs);
+    EXPECT_LE(medianGap, mode.paceMs + paceToleranceMs);
+    std::cout << mode.name << ": erase wait " << eraseWait << " ms, median gap " << medianGap
+              << " ms (real time)\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScaledPace,
+                         testing::Values(ModePace{"Automatic", true, 100}, ModePace{"Manual", false, 125}),
+                         [](const auto& info) { return std::string(info.param.name); });

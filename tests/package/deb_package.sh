@@ -3,7 +3,7 @@
 # with Debian's build flags in a build tree of its own, then cpack), checked by Debian's
 # own tools (lintian, desktop-file-validate, appstreamcli, hardening-check), unpacked into
 # a scratch folder (dpkg-deb -x), its files and its declared dependencies checked, and the
-# unpacked program started on the X server this script runs under (xvfb-run).
+# unpacked program started on the X server this script runs under (own_xserver.sh).
 # usage: deb_package.sh <source folder> <package build folder> <program version>
 set -u
 source_dir=$1
@@ -232,6 +232,7 @@ fi
 
 # Automatic mode with no pedal attached: a failure, -1.
 start --autoupdate
+window_appears 30 "$pid" || fail "--autoupdate without a pedal: no window (a -1 proves nothing without it)"
 await_exit 30 "$pid"
 if [ "$exit_code" = 255 ]; then
     ok "--autoupdate without a pedal: exit code 255"

@@ -3,6 +3,7 @@
 # instead of crashing. usage: no_display.sh <updater>
 set -u
 updater=$1
+here=$(dirname "$0")
 bound=30
 
 check() {
@@ -11,16 +12,15 @@ check() {
     local err rc
     err=$(timeout "$bound" "$@" 2>&1 >/dev/null)
     rc=$?
-    [ "$rc" -eq 255 ] || { echo "$what: exit code $rc, expected 255"; exit 1; }
+    [ "$rc" -eq 255 ] || { echo "$what: exit code $rc, expected 255; stderr was: $err"; exit 1; }
     grep -q "no display" <<<"$err" || { echo "$what: no clear message, stderr was: $err"; exit 1; }
     echo "$what: exit 255, '$(grep "no display" <<<"$err")'"
 }
 
 # With DISPLAY unset the framework tries ":0", which another program on this machine may
-# be serving: hide every X server from the run where the system allows it.
-hidden=()
-if unshare --net --mount true 2>/dev/null; then
-    hidden=(unshare --net --mount bash -c 'mount -t tmpfs none /tmp/.X11-unix 2>/dev/null; exec "$@"' hide-x)
-fi
+# be serving: the run sees no X server at all, neither its abstract socket (another
+# network namespace) nor its socket file.
+hidden=("$here/namespaces.sh" --net --mount -- '[ ! -d /tmp/.X11-unix ] || mount -t tmpfs none /tmp/.X11-unix')
 check "DISPLAY unset" "${hidden[@]}" env -u DISPLAY "$updater"
-check "DISPLAY points nowhere" env DISPLAY=:4242 "$updater" --autoupdate
+# A number that no test's X server ever has.
+check "DISPLAY points nowhere" env DISPLAY="$("$here/own_xserver.sh" --unused-display)" "$updater" --autoupdate

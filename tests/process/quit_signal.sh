@@ -2,7 +2,7 @@
 # A signal that asks the program to stop (SIGINT from a terminal's Ctrl-C, SIGTERM from
 # a service manager) takes the close button's way: in the middle of an update the
 # program ends within 3 s with -1 (255); before any update and after a successful one it
-# keeps its verdict, 0. Runs the simulated build under its own X server (xvfb-run).
+# keeps its verdict, 0. Runs the simulated build under its own X server (own_xserver.sh).
 # usage: quit_signal.sh <INT|TERM> <quillex-simulated>
 set -u
 signal=$1
@@ -12,13 +12,16 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 failures=0
 
+# said: the program's output, for a failure.
+said() { sed 's/^/    /' "$out"; }
+
 check() {
     local what=$1 expected=$2 got=$3
     if [ "$got" = "$expected" ]; then
         echo "ok   SIG$signal $what: exit code $got"
     else
         echo "FAIL SIG$signal $what: exit code $got, expected $expected; the program said:"
-        sed 's/^/    /' "$out"
+        said
         failures=$((failures + 1))
     fi
 }
@@ -32,41 +35,44 @@ start() {
     pid=$!
 }
 
-# In the middle of a transfer: at the pedal's own pace the erase wait alone lasts 20 s.
-start 1 --autoupdate
-if wait_until 30 has_line "$out" "status: Erasing old FW"; then
-    kill -"$signal" "$pid"
-    await_exit 3 "$pid"
-    check "during the update" 255 "$exit_code"
-else
-    await_exit 0 "$pid"
-    check "during the update (never started)" 255 "$exit_code"
-fi
+# signal_when <what> <expected exit code> <phase...>: sends the signal once the program
+# is in the phase (a command that waits, bounded, for it) and checks the exit code. A
+# program that never reaches the phase is a failure: its exit code would tell nothing.
+signal_when() {
+    local what=$1 expected=$2
+    shift 2
+    if "$@"; then
+        kill -"$signal" "$pid"
+        await_exit 3 "$pid"
+        check "$what" "$expected" "$exit_code"
+    else
+        await_exit 0 "$pid"
+        echo "FAIL SIG$signal $what: the program never got there, no signal sent; it said:"
+        said
+        failures=$((failures + 1))
+    fi
+}
 
-# Before any update: the pedal is found, nobody has clicked.
-start 1
-if wait_until 30 has_line "$out" "device: KV48 boot" && wait_until 10 window_shown; then
-    kill -"$signal" "$pid"
-    await_exit 3 "$pid"
-    check "before any update" 0 "$exit_code"
-else
-    await_exit 0 "$pid"
-    check "before any update (no window)" 0 "$exit_code"
-fi
-
-# After a successful update in manual mode, on time sped up.
-start 25
+erasing() { wait_until 30 has_line "$out" "status: Erasing old FW"; }
+waiting_for_a_click() { wait_until 30 has_line "$out" "device: KV48 boot" && wait_until 10 window_shown; }
 started_update() {
     click_in_window "${update_button[@]}" && wait_until 2 has_line "$out" "status: Erasing old FW"
 }
-if wait_until 30 has_line "$out" "device: KV48 boot" && wait_until 10 window_shown &&
-    wait_until 20 started_update && wait_until 60 has_line "$out" "status: Firmware upgrade successful"; then
-    kill -"$signal" "$pid"
-    await_exit 3 "$pid"
-    check "after success" 0 "$exit_code"
-else
-    await_exit 0 "$pid"
-    check "after success (no success)" 0 "$exit_code"
-fi
+updated() {
+    waiting_for_a_click && wait_until 20 started_update &&
+        wait_until 60 has_line "$out" "status: Firmware upgrade successful"
+}
+
+# In the middle of a transfer: at the pedal's own pace the erase wait alone lasts 20 s.
+start 1 --autoupdate
+signal_when "during the update" 255 erasing
+
+# Before any update: the pedal is found, nobody has clicked.
+start 1
+signal_when "before any update" 0 waiting_for_a_click
+
+# After a successful update in manual mode, on time sped up.
+start 25
+signal_when "after success" 0 updated
 
 exit "$failures"

@@ -15,6 +15,7 @@ expect "  ...with the pedal's whole image" yes "$(has_line "$out" "pedal: receiv
 
 # The shipped program on a machine without any MIDI device.
 run_program "$shipped" --autoupdate
+expect "no pedal: the window shown" yes "$(window_appears 30 "$pid" && echo yes)"
 await_exit 30 "$pid"
 expect "no pedal" 255 "$exit_code"
 
@@ -26,7 +27,7 @@ expect "  ...after the whole image" yes "$(has_line "$out" "pedal: received the 
 
 run_program "${fast[@]}" QUILLEX_PEDAL_BOOT_NAME=KV48 "$simulated" --autoupdate
 start_window_manager_when_shown
-wait_until 30 has_line "$out" "device: KV48"
+reached "the pedal found" 30 has_line "$out" "device: KV48"
 # Nothing starts; the program waits for its user. Had it decided anything, it would have
 # closed or started erasing within these seconds.
 wait_until 3 eval '! kill -0 '"$pid"' 2>/dev/null || has_line "$out" "pedal: erasing"'

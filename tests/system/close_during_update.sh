@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 # At the pedal's own pace: the erase wait alone lasts 20 s.
 run_program "$1" --autoupdate
 start_window_manager_when_shown
-wait_until 30 has_line "$out" "status: Erasing old FW"
+reached "the update under way" 30 has_line "$out" "status: Erasing old FW"
 close_window "$(main_window)"
 await_exit 3 "$pid"
 expect "closed during the update" 255 "$exit_code"
@@ -15,7 +15,7 @@ expect "  ...cleanly" "" "$(sanitizer_report "$out")"
 
 run_program "$1"
 start_window_manager_when_shown
-wait_until 30 has_line "$out" "device: KV48 boot"
+reached "the pedal found" 30 has_line "$out" "device: KV48 boot"
 close_window "$(main_window)"
 await_exit 3 "$pid"
 expect "closed before any update" 0 "$exit_code"

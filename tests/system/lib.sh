@@ -48,6 +48,27 @@ main_window() {
 
 window_shown() { [ -n "$(main_window)" ]; }
 
+# window_appears <seconds> <pid>: true once the process shows a window titled "Firmware
+# Updater" (one it names as its own in _NET_WM_PID); false when the bound runs out or the
+# process ends first. The shipped program prints nothing: its window is the sign that it
+# got past its start (the display, the single-instance check), where a second copy stops
+# with the same -1 as a failed update. Without a pedal the window lasts a fraction of a
+# second, so this polls without pause.
+window_appears() {
+    local deadline=$((SECONDS + $1)) pid=$2
+    until shows_window_of "$pid"; do
+        kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || return 1
+    done
+}
+
+shows_window_of() {
+    local id
+    for id in $(windows_named "Firmware Updater"); do
+        xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q " = $1\$" && return 0
+    done
+    return 1
+}
+
 # click_in_window <x> <y>: a real click at a point of the main window.
 click_in_window() {
     local id
@@ -124,6 +145,17 @@ expect() {
         echo "FAIL $1: got '$3', expected '$2'"
         failures=$((failures + 1))
     fi
+}
+
+# reached <what> <seconds> <command...>: waits, bounded, for the phase a check is about
+# (the command succeeds); when it does not come, a failure is noted. An exit code alone
+# cannot tell a program that reached the phase from one that stopped before it.
+reached() {
+    local what=$1
+    shift
+    wait_until "$@" && return 0
+    expect "$what" reached "not within $1 s"
+    return 1
 }
 
 # sanitizer_report <file>: the first line of a sanitizer's report in a program's output.

@@ -26,13 +26,17 @@ reconnect_slack_s=10
 # the median gap is not below the pace by more than the delivery's jitter. Above it, the
 # emulated machine stretches the sender's period: the window's drawing keeps about one of
 # its processors busy, and every system call is emulated (medians of 102.4 to 106.4 ms
-# measured on a 2-core machine loaded by other work). When the emulated machine stalls, a
-# late block arrives right before a punctual one; such short gaps are rare (the 1st
+# measured on a 2-core machine loaded by other work). So the automatic median is held
+# from above only halfway to the manual pace, which it must not be taken for; the
+# paced case runs alone (CTest's vm.paced), so that the host's load does not reach it.
+# The manual case, which runs beside the others, is held from below only, at the same
+# halfway mark: load only lengthens its gaps. When the emulated machine stalls, a late
+# block arrives right before a punctual one; such short gaps are rare (the 1st
 # percentile stayed above 94 ms), while a sender that bunches blocks makes many.
 pace_ms=100
 manual_pace_ms=125 # without --autoupdate the sender waits a little longer
+paces_apart_ms=112.5
 median_least_ms=98
-median_most_ms=110
 p1_least_ms=90
 erase_wait_ms=20000
 data_gaps=537
@@ -121,15 +125,27 @@ pace_figures() {
         "shortest $shortest ms, longest $longest ms ($beyond ms beyond the ${2:-$pace_ms} ms pace)" >"$out/figures"
 }
 
-# Checks the figures that pace_figures read.
-expect_pace() {
+# Checks the figures that pace_figures read: every block sent, after the whole erase wait.
+expect_transfer() {
     [ "$gaps" = "$data_gaps" ] || fail "the pedal saw $gaps gaps between data blocks, not $data_gaps"
     awk -v w="$erase_wait" -v least="$erase_wait_ms" 'BEGIN { exit !(w >= least) }' ||
         fail "erase wait of $erase_wait ms, less than $erase_wait_ms ms"
-    awk -v m="$median" -v least="$median_least_ms" -v most="$median_most_ms" 'BEGIN { exit !(m >= least && m <= most) }' ||
-        fail "median gap $median ms, not within $median_least_ms to $median_most_ms ms"
+}
+
+# And, in automatic mode, at its pace.
+expect_pace() {
+    expect_transfer
+    awk -v m="$median" -v least="$median_least_ms" -v most="$paces_apart_ms" 'BEGIN { exit !(m >= least && m <= most) }' ||
+        fail "median gap $median ms, not within $median_least_ms to $paces_apart_ms ms"
     awk -v p="$p1" -v least="$p1_least_ms" 'BEGIN { exit !(p >= least) }' ||
         fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
+}
+
+# And, in manual mode, slower than the automatic pace.
+expect_manual_pace() {
+    expect_transfer
+    awk -v m="$median" -v least="$paces_apart_ms" 'BEGIN { exit !(m >= least) }' ||
+        fail "median gap $median ms, below $paces_apart_ms ms: the automatic pace, not the manual $manual_pace_ms ms"
 }
 
 # Busy share (%) of the machine's processors since the last call.
@@ -242,6 +258,7 @@ case_manual() {
     [ "$status" -eq 0 ] || fail "manual update closed with exit code $status, expected 0"
     expect_identical_image
     pace_figures "clicked update (attempt $attempt), success on screen, closed: exit code 0" "$manual_pace_ms"
+    expect_manual_pace
 }
 
 # run_case <name> <bin folder> <results folder>

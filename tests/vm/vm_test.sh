@@ -41,7 +41,8 @@ boot() {
 # machine's cores busy while the image goes out, and the pace as the pedal sees it shows
 # every wait for a processor. So the cases that check only outcomes run first, beside
 # whatever else the test suite runs; the paced one starts once they have sent their
-# images (what is left of them, reconnecting, a screenshot, closing, is light).
+# images (what is left of them, reconnecting, a screenshot, closing, is light). The test
+# suite goes further and runs the paced case as a test of its own, alone (vm.paced).
 first=() last=()
 for name in "$@"; do
     [ "$name" = automatic ] && last+=("$name") || first+=("$name")

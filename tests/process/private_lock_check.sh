@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# private_instance_lock.sh gives its command a /var/tmp of its own wherever the system
+# allows any mount namespace, and refuses to run the command where it allows none:
+#   as the caller     plain unshare when the caller may use it (root keeps its users)
+#   in a container    plain unshare refused: a user namespace instead
+#   as nobody         the same, for real, when the test runs as root
+#   nothing allowed   no run, a message and a failure
+# usage: private_lock_check.sh <private_instance_lock.sh>
+set -u
+source "$(dirname "$0")/../system/lib.sh"
+lock=$(realpath "$1")
+work=$(mktemp -d)
+marker=$(mktemp /var/tmp/private-lock-check.XXXXXX)
+trap 'rm -rf "$work" "$marker" "$marker-inside"' EXIT
+own_user_namespace=$(readlink /proc/self/ns/user)
+
+# Stand-ins for unshare on the PATH: one that refuses what a container refuses (any
+# namespace without a user namespace), one that refuses everything.
+unshare=$(command -v unshare)
+mkdir "$work/container" "$work/nothing"
+printf '#!/bin/sh\ncase " $* " in *" --user "*) exec %s "$@" ;; esac\necho "unshare: Operation not permitted" >&2\nexit 1\n' \
+    "$unshare" >"$work/container/unshare"
+printf '#!/bin/sh\necho "unshare: Operation not permitted" >&2\nexit 1\n' >"$work/nothing/unshare"
+chmod +x "$work/container/unshare" "$work/nothing/unshare"
+
+# What the command finds: whether it sees the machine's /var/tmp, and its user namespace.
+# What it leaves in its /var/tmp must not reach the machine's.
+probe=(bash -c '[ -e "$1" ] && echo shared || echo own; readlink /proc/self/ns/user; touch "$1-inside"' probe "$marker")
+
+# check <what> <same|new user namespace> <runner...>
+check() {
+    local what=$1 namespace=$2
+    rm -f "$marker-inside"
+    shift 2
+    local seen
+    seen=($("$@" "$lock" "${probe[@]}" 2>"$work/err"))
+    expect "$what: /var/tmp" own "${seen[0]:-no run: $(cat "$work/err")}"
+    expect "$what: nothing left in the machine's /var/tmp" no "$([ -e "$marker-inside" ] && echo yes || echo no)"
+    local got=new
+    [ "${seen[1]:-}" = "$own_user_namespace" ] && got=same
+    expect "$what: user namespace" "$namespace" "$got"
+}
+
+if unshare --mount true 2>/dev/null; then
+    check "as the caller" same env
+else
+    check "as the caller" new env
+fi
+check "in a container" new env PATH="$work/container:$PATH"
+if [ "$(id -u)" -eq 0 ]; then
+    check "as nobody" new setpriv --reuid=nobody --regid=nogroup --clear-groups
+fi
+
+PATH="$work/nothing:$PATH" "$lock" touch "$marker-inside" 2>"$work/err"
+code=$?
+expect "nothing allowed: the command runs" no "$([ -e "$marker-inside" ] && echo yes || echo no)"
+expect "nothing allowed: a failure" yes "$([ "$code" -ne 0 ] && echo yes)"
+expect "nothing allowed: says why" yes "$(grep -q 'cannot run isolated' "$work/err" && echo yes)"
+finish
