@@ -14,11 +14,14 @@ namespace platform
     reads its X connection only when the connection's socket has data. A request that
     waits for the server's reply reads every event that arrived meanwhile into the
     library's queue, and such requests run all the time: the framework asks for the mouse
-    position ten times a second while a tooltip window exists, and it waits for its drawing
-    to complete. An event read that way stays in the queue until some other event arrives
-    on the socket, which on a quiet desktop may be never: a window manager's request to
-    close the window was seen to wait there, and the program did not close. This looks at
-    the queue on a short timer and lets the framework handle what it holds.
+    position while a tooltip window exists, and it waits for its drawing to complete. An
+    event read that way stays in the queue until some other event arrives on the socket,
+    which on a quiet desktop may be never: a window manager's request to close the window
+    was seen to wait there, and the program did not close. This has the X library report
+    the end of every request; one that leaves events in the queue wakes the message
+    thread, which lets the framework handle them. Nothing runs while nothing is asked of
+    the server, so an idle program stays asleep. The display's after-function set before
+    this exists keeps being called after it.
 
     Windows: nothing to do; the framework's loop takes every message from the thread's
     own queue.

@@ -9,6 +9,7 @@
 #include "support/Recorder.h"
 #include "view/HelpWindow.h"
 #include "view/MainUI.h"
+#include "view/TooltipsOnMovement.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,29 @@ template <class Window> std::vector<Window*> windowsOnTheDesktop()
         if (auto* window = dynamic_cast<Window*>(desktop.getComponent(i)))
             found.push_back(window);
     return found;
+}
+
+/** The tooltip window showing a tip now, if any. */
+juce::TooltipWindow* tipShown()
+{
+    for (auto* tip : windowsOnTheDesktop<juce::TooltipWindow>())
+        if (tip->isVisible())
+            return tip;
+    return nullptr;
+}
+
+/** Puts the pointer on the component, at its centre moved by the offset: the real one, where the tooltip
+   window looks for it, and as the component's peer hears of it from a motion event. The peer is told directly
+   because the server's own events for a window that is still being mapped can come late and tell of an older
+   place; call it again and again while waiting. */
+void hoverOver(juce::Component& component, juce::Point<int> offset = {})
+{
+    const auto over = component.getScreenBounds().getCentre() + offset;
+    juce::Desktop::setMousePosition(over);
+    auto* peer = component.getPeer();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                           peer->globalToLocal(over.toFloat()), {}, juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
 }
 
 juce::TextEditor& editorOf(view::HelpWindow& window)
@@ -140,7 +164,7 @@ void askToCloseFromAnotherClient(juce::Component& window)
 } // namespace
 
 // The framework reads its connection when the socket has data; a request that waits for
-// a reply (here the mouse position, which the tooltip window asks for all the time) takes
+// a reply (here the mouse position, which a tooltip window asks for all the time) takes
 // the waiting close message off the socket into the X library's queue. Nothing else
 // arrives on a quiet desktop, so only a look at that queue gets the message handled.
 TEST_F(MainWindowTest, CloseMessageReadOffTheConnectionByARoundTripIsHandled)
@@ -214,39 +238,72 @@ TEST_F(MainWindowTest, ClosedHelpWindowIsOnlyHiddenUntilTheNextAnswer)
 
 TEST_F(MainWindowTest, ButtonsShowTheirTooltipsUnderTheMouse)
 {
-    const auto tipShown = []
-    {
-        for (auto* tip : windowsOnTheDesktop<juce::TooltipWindow>())
-            if (tip->isVisible())
-                return tip;
-        return static_cast<juce::TooltipWindow*>(nullptr);
-    };
-
-    // The pointer rests on the update button: the real one, where the tooltip window looks
-    // for it, and as the window's peer hears of it from a motion event. The peer is told
-    // directly, again and again, because the server's own events for a window that is
-    // still being mapped can come late and tell of an older place.
-    const auto over = parts.update.getScreenBounds().getCentre();
-    const auto hover = [&]
-    {
-        juce::Desktop::setMousePosition(over);
-        auto* peer = window.getPeer();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                               peer->globalToLocal(over.toFloat()), {},
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    };
-
     ASSERT_TRUE(MessageLoop::runUntil(
         [&]
         {
-            hover();
+            hoverOver(parts.update);
             return tipShown() != nullptr;
         },
         10000));
     EXPECT_EQ(juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &parts.update);
     EXPECT_EQ(tipShown()->getTipFor(parts.update), "click here to update the product");
     EXPECT_EQ(tipShown()->getTipFor(parts.help), "click here to get help");
+}
+
+// ---------------------------------------------------------------------------------------
+// Tooltips that watch the mouse only after it has moved
+
+namespace
+{
+
+class TooltipsOnMovementTest : public testing::Test
+{
+protected:
+    TooltipsOnMovementTest()
+    {
+        // Away from where the control appears: no movement over it yet.
+        juce::Desktop::setMousePosition({0, 0});
+        control.setBounds(centredOnTheDisplay(200, 60));
+        control.addToDesktop(0);
+        control.setVisible(true);
+        // The framework shows tips only while one of the program's windows is active.
+        control.toFront(true);
+        MessageLoop::runUntil([] { return juce::Process::isForegroundProcess(); });
+    }
+
+    juce::TextButton control{"control", "the control's tip"};
+    view::TooltipsOnMovement tooltips{control};
+};
+
+} // namespace
+
+// A tooltip window polls the mouse for as long as it exists, and so wakes an idle program.
+TEST_F(TooltipsOnMovementTest, WatchTheMouseFromAMovementUntilTheTipHasBeenShown)
+{
+    EXPECT_FALSE(tooltips.isWatching()) << "the mouse has not moved over the window yet";
+
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&]
+        {
+            hoverOver(control);
+            return tipShown() != nullptr;
+        },
+        10000));
+    EXPECT_TRUE(tooltips.isWatching());
+    EXPECT_EQ(tipShown()->getTipFor(control), "the control's tip");
+
+    // The mouse rests: the tip is read, then nothing watches any more.
+    EXPECT_TRUE(MessageLoop::runUntil([&] { return !tooltips.isWatching(); }, 20000));
+    EXPECT_EQ(tipShown(), nullptr);
+
+    // The next movement brings the tips back.
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&]
+        {
+            hoverOver(control, {5, 0});
+            return tipShown() != nullptr;
+        },
+        10000));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -31,9 +31,6 @@ MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
     // frame offers no resizing. Done before the switch, which builds the native window once.
     setResizable(false, false);
     setUsingNativeTitleBar(true);
-    // A tooltip window of the desktop's, not inside this one: a tip near the window's edge
-    // is shown whole.
-    tooltipWindow = std::make_unique<juce::TooltipWindow>();
 }
 
 MainUI::~MainUI()

@@ -2,6 +2,7 @@
 
 #include "messages/Interfaces.h"
 #include "view/HelpWindow.h"
+#include "view/TooltipsOnMovement.h"
 #include "view/Updater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,8 +15,8 @@ namespace view
 /**
     The program's only main window and the view of the bus: a window of fixed size,
     650 x 270, titled "Firmware Updater", in a native frame with a close button only,
-    whose content is the updater panel. It shows the panel's tooltips while the mouse
-    rests on a control.
+    whose content is the updater panel. It shows the panel's tooltips when the mouse comes
+    to rest on a control, for a few seconds.
 
     A help answer opens a new help window in place of the one before; every other view
     message is passed on, unchanged and in order, to the panel, which handles it one turn
@@ -37,7 +38,7 @@ public:
 private:
     std::unique_ptr<Updater> panel;
     std::unique_ptr<HelpWindow> helpWindow;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    TooltipsOnMovement tooltips{*this};
 };
 
 } // namespace view

@@ -7,27 +7,72 @@
 
 #include "platform/PendingWindowEvents.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+
 namespace platform
 {
 
 namespace
 {
-// How long an event may wait in the queue at most.
-constexpr int checkIntervalMs = 50;
+
+using AfterFunction = int (*)(::Display*);
+
+// The after-function is a plain function that the X library calls on whichever thread
+// made a request, so what it needs lives here, set while a watch exists.
+std::atomic<int> wakeUpDescriptor{-1};
+AfterFunction chainedAfterFunction = nullptr;
+
+// Called by the X library at the end of every request function, once the request has let
+// go of the display. A request that waited for a reply has read the events that came
+// before it into the queue on this very thread, so the queue's length seen here is
+// current. Only the length is read: no lock, no request, nothing that could call back.
+int afterEveryRequest(::Display* display)
+{
+    if (XQLength(display) > 0)
+        eventfd_write(wakeUpDescriptor.load(), 1);
+    return chainedAfterFunction != nullptr ? chainedAfterFunction(display) : 0;
+}
+
 } // namespace
 
-class PendingWindowEvents::Watch final : private juce::Timer
+class PendingWindowEvents::Watch final
 {
 public:
-    Watch() { startTimer(checkIntervalMs); }
+    explicit Watch(::Display* displayToWatch)
+        : display(displayToWatch), wakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    {
+        wakeUpDescriptor = wakeUp;
+        juce::LinuxEventLoop::registerFdCallback(wakeUp, [this](int) { handOnQueuedEvents(); });
+        // Whatever was installed before (the library's own synchronous mode, if a debug
+        // build asks for it) still runs after every request.
+        chainedAfterFunction = XSetAfterFunction(display, afterEveryRequest);
+        // Anything a request read before this point.
+        handOnQueuedEvents();
+    }
+
+    ~Watch()
+    {
+        // The framework may have closed its display already at the program's end.
+        if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+            windowSystem != nullptr && windowSystem->getDisplay() == display)
+            XSetAfterFunction(display, chainedAfterFunction);
+        juce::LinuxEventLoop::unregisterFdCallback(wakeUp);
+        wakeUpDescriptor = -1;
+        close(wakeUp);
+    }
+
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
 
 private:
-    void timerCallback() override
+    // On the message thread, whenever a request has left events in the queue.
+    void handOnQueuedEvents()
     {
-        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-        auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-        if (display == nullptr)
-            return;
+        eventfd_t count;
+        eventfd_read(wakeUp, &count);
 
         auto& x = *juce::X11Symbols::getInstance();
         const auto waiting = [&]
@@ -40,9 +85,18 @@ private:
         if (waiting)
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(x.xConnectionNumber(display));
     }
+
+    ::Display* const display;
+    const int wakeUp;
 };
 
-PendingWindowEvents::PendingWindowEvents() : watch(std::make_unique<Watch>()) {}
+PendingWindowEvents::PendingWindowEvents()
+{
+    if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating())
+        if (auto* display = windowSystem->getDisplay())
+            watch = std::make_unique<Watch>(display);
+}
+
 PendingWindowEvents::~PendingWindowEvents() = default;
 
 } // namespace platform
