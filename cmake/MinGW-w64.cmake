@@ -41,5 +41,14 @@ set(ENV{PKG_CONFIG_PATH} "")
 # every library linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Build-time tools and tests run under Wine, in a prefix of this build's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run;${CMAKE_BINARY_DIR}/wine-prefix")
+# Build-time tools and tests run under Wine, in a prefix of this build's own. The emulator
+# is one program, the build's own wine-run that names the prefix: GoogleTest's discovery
+# of test cases passes a list of more than one item on as a single path.
+set(UPDATER_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run")
+if(NOT CMAKE_IN_TRY_COMPILE)
+    file(CONFIGURE OUTPUT "${CMAKE_CROSSCOMPILING_EMULATOR}"
+        CONTENT "#!/bin/sh\nexec '${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run' '${UPDATER_WINE_PREFIX}' \"$@\"\n")
+    file(CHMOD "${CMAKE_CROSSCOMPILING_EMULATOR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()

@@ -14,6 +14,9 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillex)
 set(CPACK_PACKAGE_EXECUTABLES quillex Quillex)
 set(CPACK_STRIP_FILES ON)
 
+# A 64-bit installer, like the program: Windows runs 32-bit installers too, but Wine
+# without its 32-bit half (Debian's wine32, another architecture) does not.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME Quillex)
 set(CPACK_NSIS_PACKAGE_NAME Quillex)
