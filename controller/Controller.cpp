@@ -14,14 +14,14 @@ constexpr int failure = -1;
 // The pedal's boot loader announces itself by this word in its port name.
 constexpr const char* bootModeMarker = "boot";
 constexpr const char* notReported = "-1";
-
-bool isInBootMode(const juce::String& deviceName)
-{
-    return deviceName.containsIgnoreCase(bootModeMarker);
-}
 } // namespace
 
 Controller::Controller() = default;
+
+bool Controller::isInBootMode(const juce::String& deviceName)
+{
+    return deviceName.containsIgnoreCase(bootModeMarker);
+}
 
 int Controller::getResult() const
 {

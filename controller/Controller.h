@@ -50,6 +50,9 @@ public:
     static constexpr const char* erasingText = "Erasing old FW";
     static constexpr const char* writingText = "Updating to new FW";
 
+    /** Whether a port of this name is a pedal's boot loader, the only thing to update. */
+    static bool isInBootMode(const juce::String& deviceName);
+
 private:
     void onDeviceFound(const juce::String& deviceName);
     void onDeviceNotFound(message::BaseMessage& notFound);

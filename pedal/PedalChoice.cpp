@@ -1,17 +1,16 @@
 #include "pedal/PedalChoice.h"
 
+#include "controller/Controller.h"
+
 namespace pedal
 {
 
 namespace
 {
-// The pedal's boot loader is the only device whose port names say so.
-constexpr const char* bootModeMark = "boot";
-
 bool bootModePedalAmong(midi::Ports& ports)
 {
     for (const auto& port : ports.getInputs())
-        if (port.name.containsIgnoreCase(bootModeMark))
+        if (controller::Controller::isInBootMode(port.name))
             return true;
     return false;
 }
