@@ -62,7 +62,8 @@ bool openPipeOnce()
 
 void drain(const std::function<void()>& onQuitRequested)
 {
-    // Several signals in a row ask for the same thing: one call answers them all.
+    // Only the first signal writes (a second ends the process); reading to the end keeps
+    // the pipe empty for the next object.
     char bytes[16];
     bool requested = false;
     while (::read(readEnd, bytes, sizeof(bytes)) > 0)
