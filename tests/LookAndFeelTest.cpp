@@ -46,10 +46,27 @@ void expectProbes(const juce::Image& image, const std::vector<Probe>& probes)
 
 } // namespace
 
+// The framework's default text, drawn, is the setup's DejaVu Sans glyph for glyph: the
+// same text drawn with a typeface made from that font's file shows the same pixels. The
+// name the framework reports would not do: on Windows it is the name it asked for.
 TEST(TestHarness, DrawsTextWithTheSetupsFontPackage)
 {
-    const juce::Font font(15.0f);
-    EXPECT_EQ(font.getTypefacePtr()->getName(), "DejaVu Sans");
+    juce::MemoryBlock fontFile;
+    ASSERT_TRUE(juce::File(SETUP_FONT_FILE).loadFileAsData(fontFile)) << SETUP_FONT_FILE;
+    const auto setupFont = juce::Typeface::createSystemTypefaceFor(fontFile.getData(), fontFile.getSize());
+
+    const auto drawn = [](const juce::Font& font)
+    {
+        return render(300, 30,
+                      [&](juce::Graphics& g)
+                      {
+                          g.setColour(juce::Colours::white);
+                          g.setFont(font);
+                          g.drawText("Firmware upgrade successful", 0, 0, 300, 30,
+                                     juce::Justification::centredLeft);
+                      });
+    };
+    EXPECT_TRUE(samePixels(drawn(juce::Font(15.0f)), drawn(juce::Font(setupFont).withHeight(15.0f))));
 }
 
 // ---------------------------------------------------------------------------------------

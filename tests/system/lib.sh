@@ -83,10 +83,11 @@ progress_bar_end=(540 180)
 
 # A window manager, when the test runs under one ($SYSTEM_WM, set by session.sh). It is
 # started after the first program, as at the start of a desktop session, and then stays;
-# managed means the program's window has its frame.
+# managed means the program's window has its frame. A desktop that has one already (the
+# Windows tests' shared desktop) keeps it.
 start_window_manager() {
     [ -n "${SYSTEM_WM:-}" ] || return 0
-    if [ -z "${wm_pid:-}" ]; then
+    if [ -z "${wm_pid:-}" ] && ! window_manager_running; then
         "$SYSTEM_WM" >/dev/null 2>&1 &
         wm_pid=$!
     fi
@@ -100,6 +101,8 @@ start_window_manager_when_shown() {
     wait_until 30 has_line "$out" "product:" && wait_until 10 window_shown && start_window_manager ||
         expect "main window" shown missing
 }
+
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 framed() { [ -n "$1" ] && xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
