@@ -74,6 +74,8 @@ void Application::initialise(const juce::String&)
     quitRequests = std::make_unique<platform::QuitRequests>([this] { systemRequestedQuit(); });
     // Without it a click on the window manager's close button may go unnoticed.
     pendingWindowEvents = std::make_unique<platform::PendingWindowEvents>();
+    // Without it the window may keep showing what it first showed, whatever follows.
+    pendingRepaints = std::make_unique<platform::PendingRepaints>();
     components = std::make_unique<app::Assembly>(
         // Decided from the arguments themselves: the framework's parameter text joins them
         // with blanks and trims the result, so a further empty argument would vanish from it.

@@ -2,6 +2,7 @@
 
 #include "app/Assembly.h"
 #include "platform/InstanceLock.h"
+#include "platform/PendingRepaints.h"
 #include "platform/PendingWindowEvents.h"
 #include "platform/QuitRequests.h"
 
@@ -54,5 +55,6 @@ private:
     std::unique_ptr<platform::InstanceLock> instanceLock;
     std::unique_ptr<platform::QuitRequests> quitRequests;
     std::unique_ptr<platform::PendingWindowEvents> pendingWindowEvents;
+    std::unique_ptr<platform::PendingRepaints> pendingRepaints;
     std::unique_ptr<app::Assembly> components;
 };

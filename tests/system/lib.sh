@@ -111,6 +111,8 @@ framed() { [ -n "$1" ] && xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -
 # one, the message a window manager would send.
 close_window() {
     local id=$1
+    # xwininfo without a window waits for one to be picked with the mouse.
+    [ -n "$id" ] || { expect "a window to close" shown missing; return 1; }
     if [ -n "${SYSTEM_WM:-}" ]; then
         local origin width top right
         origin=($(window_origin "$id"))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine: made by CPack, installed silently (/S) into the test
-# prefix, the installed program started until its window shows, then uninstalled.
+# prefix, the installed program started until its window shows, then uninstalled. Runs on
+# the Windows tests' desktop (desktop.sh).
 # usage: installer.sh <cpack> <CPackConfig.cmake> <version> <wine-run> <prefix>
 set -u
 cpack=$1 config=$2 version=$3 wine_run=$4 prefix=$5
@@ -21,15 +22,13 @@ expect "program installed" yes "$([ -f "$installed/quillex.exe" ] && echo yes)"
 expect "uninstaller installed" yes "$([ -f "$installed/Uninstall.exe" ] && echo yes)"
 expect "Start-menu entry" yes "$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Quillex.lnk' | grep -q . && echo yes)"
 
-# The installed program, on a virtual X server of its own.
-displayfile="$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-wait_until 10 test -s "$displayfile"
-export DISPLAY=":$(cat "$displayfile")"
+# The installed program, started as the Start-menu entry starts it, shows its window and
+# closes when its user closes it.
 run_program "$wine_run" "$prefix" 'C:\Program Files\Quillex\quillex.exe'
-expect "installed program shows its window" yes "$(wait_until 60 eval '[ -n "$(windows_named "Firmware Updater")" ]' && echo yes)"
-kill "$pid" 2>/dev/null
-"$wine_run" "$prefix" taskkill /f /im quillex.exe >/dev/null 2>&1
+expect "installed program shows its window" yes "$(window_appears 30 "$pid" && wait_until 10 eval 'framed "$(main_window)"' && echo yes)"
+close_window "$(main_window)"
+await_exit 5 "$pid"
+expect "  ...and closes" 0 "$exit_code"
 
 # The uninstaller copies itself away and returns at once: wait for its work to show.
 "$wine_run" "$prefix" 'C:\Program Files\Quillex\Uninstall.exe' /S

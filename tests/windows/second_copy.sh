@@ -1,0 +1,30 @@
+# One copy per machine on Windows: a copy started while another runs ends at once with -1
+# (255) and shows no window, the first keeps running, and once the first has closed a new
+# copy starts as usual.
+# usage: second_copy.sh <quillex-simulated>
+source "$(dirname "$0")/../system/lib.sh"
+updater=$1
+bound=3 # seconds for a second copy to end
+
+run_program "$updater"
+first_pid=$pid
+start_window_manager_when_shown
+[ "$failures" -eq 0 ] || finish
+
+run_program "$updater"
+await_exit "$bound" "$pid"
+expect "second copy ends at once" 255 "$exit_code"
+expect "  ...without a window" no "$(shows_window_of "$pid" && echo yes || echo no)"
+expect "first copy still running" yes "$(kill -0 "$first_pid" 2>/dev/null && window_shown && echo yes)"
+
+close_window "$(main_window)"
+await_exit 5 "$first_pid"
+expect "first copy closed" 0 "$exit_code"
+
+run_program "$updater"
+start_window_manager_when_shown
+expect "a copy after the first has ended shows its window" yes "$(shows_window_of "$pid" && echo yes)"
+close_window "$(main_window)"
+await_exit 5 "$pid"
+expect "  ...and closes" 0 "$exit_code"
+finish
