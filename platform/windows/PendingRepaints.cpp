@@ -13,13 +13,11 @@ namespace
 
 constexpr int repaintsPerSecond = 60;
 
-template <typename Interface>
-struct Released
+template <typename Interface> struct Released
 {
     void operator()(Interface* object) const { object->Release(); }
 };
-template <typename Interface>
-using Owned = std::unique_ptr<Interface, Released<Interface>>;
+template <typename Interface> using Owned = std::unique_ptr<Interface, Released<Interface>>;
 
 // Asks every display output, as the framework's repaint thread does, to wait for its next
 // vertical blank. No output at all counts as a failure: the framework then has no thread.
