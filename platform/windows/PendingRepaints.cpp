@@ -1,9 +1,11 @@
 #include "platform/PendingRepaints.h"
 
+// The framework's owner of COM objects is declared only when this is set before its
+// header is included.
+#define JUCE_CORE_INCLUDE_COM_SMART_PTR 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <dxgi.h>
-#include <windows.h>
 
 namespace platform
 {
@@ -13,30 +15,24 @@ namespace
 
 constexpr int repaintsPerSecond = 60;
 
-template <typename Interface> struct Released
-{
-    void operator()(Interface* object) const { object->Release(); }
-};
-template <typename Interface> using Owned = std::unique_ptr<Interface, Released<Interface>>;
-
 // Asks every display output, as the framework's repaint thread does, to wait for its next
 // vertical blank. No output at all counts as a failure: the framework then has no thread.
 bool everyDisplayReportsVerticalBlanks()
 {
-    IDXGIFactory* rawFactory = nullptr;
-    if (FAILED(CreateDXGIFactory(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&rawFactory))))
+    juce::ComSmartPtr<IDXGIFactory> factory;
+    if (FAILED(CreateDXGIFactory(__uuidof(IDXGIFactory),
+                                 reinterpret_cast<void**>(factory.resetAndGetPointerAddress()))))
         return false;
-    const Owned<IDXGIFactory> factory(rawFactory);
 
     int outputs = 0;
-    IDXGIAdapter* rawAdapter = nullptr;
-    for (UINT a = 0; factory->EnumAdapters(a, &rawAdapter) != DXGI_ERROR_NOT_FOUND; ++a)
+    juce::ComSmartPtr<IDXGIAdapter> adapter;
+    for (UINT a = 0; factory->EnumAdapters(a, adapter.resetAndGetPointerAddress()) != DXGI_ERROR_NOT_FOUND;
+         ++a)
     {
-        const Owned<IDXGIAdapter> adapter(rawAdapter);
-        IDXGIOutput* rawOutput = nullptr;
-        for (UINT o = 0; adapter->EnumOutputs(o, &rawOutput) != DXGI_ERROR_NOT_FOUND; ++o)
+        juce::ComSmartPtr<IDXGIOutput> output;
+        for (UINT o = 0; adapter->EnumOutputs(o, output.resetAndGetPointerAddress()) != DXGI_ERROR_NOT_FOUND;
+             ++o)
         {
-            const Owned<IDXGIOutput> output(rawOutput);
             if (output->WaitForVBlank() != S_OK)
                 return false;
             ++outputs;
