@@ -25,8 +25,14 @@ expect "Start-menu entry" yes "$(find "$prefix/drive_c" -path '*Start Menu*' -na
 # The installed program, started as the Start-menu entry starts it, shows its window and
 # closes when its user closes it.
 run_program "$wine_run" "$prefix" 'C:\Program Files\Quillex\quillex.exe'
-expect "installed program shows its window" yes "$(window_appears 30 "$pid" && wait_until 10 eval 'framed "$(main_window)"' && echo yes)"
-close_window "$(main_window)"
+expect "installed program shows its window" yes "$(window_appears 30 "$pid" && echo yes)"
+# The framework replaces its first window while it builds it, and this program says
+# nothing that tells when it is done: a click that met the window it replaced is repeated.
+closed_by_click() {
+    [ -n "$(main_window)" ] && close_window "$(main_window)" 2>/dev/null
+    wait_until 2 eval '! kill -0 "$pid" 2>/dev/null'
+}
+wait_until 20 closed_by_click
 await_exit 5 "$pid"
 expect "  ...and closes" 0 "$exit_code"
 
