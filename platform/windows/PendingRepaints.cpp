@@ -1,11 +1,11 @@
 #include "platform/PendingRepaints.h"
 
 // The framework's owner of COM objects is declared only when this is set before its
-// header is included.
+// header is included, and builds on the system's declarations.
+#include <dxgi.h>
+#include <windows.h>
 #define JUCE_CORE_INCLUDE_COM_SMART_PTR 1
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <dxgi.h>
 
 namespace platform
 {
