@@ -40,6 +40,8 @@ median_least_ms=98
 p1_least_ms=90
 erase_wait_ms=20000
 data_gaps=537
+# The pedal's sequencer client as `aconnect -l` lists it.
+pedal_client="'KV48'"
 
 # The update button and the close button, in window coordinates: the panel's layout
 # (buttons 94 x 30 at 10 px from the right edge, the update button's top at 165) and
@@ -87,6 +89,15 @@ start_pedal() {
     pedal=$!
     wait_for_pedal "$start_bound" 'ports "KV48 boot" are up' || fail "the pedal's ports did not come up"
     aconnect -l >"$out/ports.txt"
+    # Its sequencer client carries the pedal's name, not the framework's default.
+    [ -n "$(pedal_addresses "$out/ports.txt")" ] ||
+        fail "no sequencer client named $pedal_client: $(grep '^client' "$out/ports.txt" | tr '\n' ' ')"
+}
+
+# The sequencer addresses (client:port) of the pedal's ports in an `aconnect -l` listing.
+pedal_addresses() {
+    awk -v name="$pedal_client" '/^client / { mine = index($0, ": " name " [") > 0; client = $2; sub(":", "", client) }
+        mine && /^ +[0-9]+ / { print client ":" $1 }' "$1"
 }
 
 # Waits for the pedal to end by itself after the update (it stays a moment for further
