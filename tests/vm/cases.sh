@@ -278,16 +278,18 @@ case_manual() {
 }
 
 # The Windows updater under Wine. Its bounds: Wine's first session in the machine (its
-# services' start, 45 to 90 s measured) and each Wine process's own start and end (about
-# 25 s) come on top of the update, which Wine's emulated system calls stretch as well.
+# services' start, 12 s measured on a quiet host, up to 90 s on a loaded one) and each Wine
+# process's own start and end (up to 25 s) come on top of the update, which Wine's
+# emulated system calls stretch as well.
 wine_start_bound=240
 wine_update_bound=420
 # The pace under Wine, held to what must hold whatever the host's load: the sender never
 # bunches blocks (the 1st percentile at the automatic case's 90 ms) and keeps the
 # automatic pace. Wine's MIDI driver adds a thread and system calls of its own to each
-# block: medians of 107 to 124 ms measured on a loaded host, so the Linux case's halfway
-# mark to the manual pace would fail here; the manual pace, stretched as much, would not
-# pass below this bound.
+# block, and the host's load shows more than in the Linux case: medians of 104 ms on a
+# quiet host and 107 to 124 ms on a loaded one measured, so the Linux case's halfway mark
+# to the manual pace would fail here; the manual pace, stretched as much, would not pass
+# below this bound.
 wine_median_most_ms=130
 
 # The prefix is made on the host (a few seconds there); copying its 695 MB over 9p would
