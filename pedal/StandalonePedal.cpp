@@ -13,6 +13,7 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
 namespace
@@ -24,6 +25,9 @@ constexpr int updatedCorrectly = 0;
 constexpr int notUpdated = 1;
 constexpr int badCommandLine = 2;
 constexpr int noMidiSystem = 3;
+
+// The name a KV48 gives its MIDI client, which programs show beside its port's name.
+constexpr const char* pedalName = "KV48";
 
 constexpr long tickNs = 100 * 1000 * 1000;
 // The updater reads the number again, a second apart, when it differs from the image's;
@@ -72,6 +76,36 @@ CommandLine parse(int argc, char** argv)
                 argument.fromFirstOccurrenceOf("=", false, false), commandLine.settings);
     }
     return commandLine;
+}
+
+/**
+    The framework names this program's ALSA sequencer client after the running JUCE
+    application, "JUCE" when there is none; the pedal's client carries the pedal's name,
+    as programs show it (Wine's MIDI driver names a device "client - port"). This
+    application is never run: it only gives the name.
+*/
+class PedalIdentity final : public juce::JUCEApplicationBase
+{
+public:
+    const juce::String getApplicationName() override { return pedalName; }
+    const juce::String getApplicationVersion() override { return {}; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void initialise(const juce::String&) override {}
+    void shutdown() override {}
+    void anotherInstanceStarted(const juce::String&) override {}
+    void systemRequestedQuit() override {}
+    void suspended() override {}
+    void resumed() override {}
+    void unhandledException(const std::exception*, const juce::String&, int) override {}
+};
+
+/** The pedal's identity, made the way the framework makes an application: it takes one
+    only from the factory that it keeps. */
+std::unique_ptr<juce::JUCEApplicationBase> makeIdentity()
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+    { return new PedalIdentity(); };
+    return std::unique_ptr<juce::JUCEApplicationBase>(juce::JUCEApplicationBase::createInstance());
 }
 
 /** The arrival times of the last erase message and of the data blocks after it. */
@@ -185,6 +219,8 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Before the ports, whose creation makes the client.
+    const auto identity = makeIdentity();
     std::atomic<bool> portsFailed{false};
     pedal::SystemPorts ports(
         [&portsFailed](pedal::SystemPorts::Change change, const juce::String& name)

@@ -9,6 +9,11 @@
 #   never_back  the pedal never comes back after its restart: -1 once the reconnection
 #               attempts have run out
 #   no_pedal    --autoupdate without a pedal: -1
+# and, for the Windows updater under Wine, whose ALSA MIDI driver shows the sequencer's
+# ports as Windows MIDI devices:
+#   wine_automatic  --autoupdate: exit code 0, the pedal's verdict "identical", the SVN
+#                   number read back, the pace as the pedal saw it
+#   wine_no_pedal   --autoupdate without a pedal: -1
 # The kernel's "Midi Through" port pair, which echoes what it gets, is there in every case,
 # as on most Linux desktops.
 
@@ -40,6 +45,8 @@ median_least_ms=98
 p1_least_ms=90
 erase_wait_ms=20000
 data_gaps=537
+# The pedal's sequencer client as `aconnect -l` lists it.
+pedal_client="'KV48'"
 
 # The update button and the close button, in window coordinates: the panel's layout
 # (buttons 94 x 30 at 10 px from the right edge, the update button's top at 165) and
@@ -83,10 +90,19 @@ wait_for_pedal() {
 pedal_time() { awk -v text="$1" 'index($0, text) { print $1; exit }' "$out/pedal.log"; }
 
 start_pedal() {
-    "$bin/kv48-pedal" "$@" > >(stamped >"$out/pedal.log") 2>&1 &
+    "$pedal_bin/kv48-pedal" "$@" > >(stamped >"$out/pedal.log") 2>&1 &
     pedal=$!
     wait_for_pedal "$start_bound" 'ports "KV48 boot" are up' || fail "the pedal's ports did not come up"
     aconnect -l >"$out/ports.txt"
+    # Its sequencer client carries the pedal's name, not the framework's default.
+    [ -n "$(pedal_addresses "$out/ports.txt")" ] ||
+        fail "no sequencer client named $pedal_client: $(grep '^client' "$out/ports.txt" | tr '\n' ' ')"
+}
+
+# The sequencer addresses (client:port) of the pedal's ports in an `aconnect -l` listing.
+pedal_addresses() {
+    awk -v name="$pedal_client" '/^client / { mine = index($0, ": " name " [") > 0; client = $2; sub(":", "", client) }
+        mine && /^ +[0-9]+ / { print client ":" $1 }' "$1"
 }
 
 # Waits for the pedal to end by itself after the update (it stays a moment for further
@@ -261,10 +277,93 @@ case_manual() {
     expect_manual_pace
 }
 
-# run_case <name> <bin folder> <results folder>
+# The Windows updater under Wine. Its bounds: Wine's first session in the machine (its
+# services' start, 12 s measured on a quiet host, up to 90 s on a loaded one) and each Wine
+# process's own start and end (up to 25 s) come on top of the update, which Wine's
+# emulated system calls stretch as well.
+wine_start_bound=240
+wine_update_bound=420
+# The pace under Wine, held to what must hold whatever the host's load: the sender never
+# bunches blocks (the 1st percentile at the automatic case's 90 ms) and keeps the
+# automatic pace. Wine's MIDI driver adds a thread and system calls of its own to each
+# block, and the host's load shows more than in the Linux case: medians of 104 ms on a
+# quiet host and 107 to 124 ms on a loaded one measured, so the Linux case's halfway mark
+# to the manual pace would fail here; the manual pace, stretched as much, would not pass
+# below this bound.
+wine_median_most_ms=130
+
+# The prefix is made on the host (a few seconds there); copying its 695 MB over 9p would
+# take minutes. It lies read-only below a tmpfs that takes whatever Wine writes.
+start_wine() {
+    modprobe overlay || fail "no overlay file system"
+    mkdir -p /tmp/wine/upper /tmp/wine/work /root/wine-prefix
+    mount -t overlay overlay -o "lowerdir=$wine_prefix_lower,upperdir=/tmp/wine/upper,workdir=/tmp/wine/work" \
+        /root/wine-prefix || fail "cannot lay a writable layer over the Wine prefix"
+    export WINEPREFIX=/root/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # Wine's services start with the session's first program; started here, before the
+    # pedal, they count neither against the pedal's time nor the updater's bound.
+    local began=$EPOCHREALTIME
+    wineserver -p
+    timeout "$wine_start_bound" wineboot >"$out/wineboot.log" 2>&1 || fail "Wine's session did not start"
+    wine_started_s=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+}
+
+# Runs the Windows updater to its end within the bound; its exit code in status, its end
+# in ended. Through `start /wait /unix`: a Windows program that has loaded Wine's MIDI
+# driver crashes in Wine's own code after it has ended (exit code 139 from `wine`), and
+# start hands back the program's exit code, which it had set by then.
+run_windows_updater() {
+    timeout -k 5 "$wine_update_bound" wine start /wait /unix "$bin/quillex.exe" "$@" >"$out/quillex.log" 2>&1
+    status=$?
+    ended=$EPOCHREALTIME
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the updater did not end within $wine_update_bound s"
+}
+
+expect_wine_pace() {
+    expect_transfer
+    awk -v m="$median" -v most="$wine_median_most_ms" 'BEGIN { exit !(m < most) }' ||
+        fail "median gap $median ms, not below $wine_median_most_ms ms"
+    awk -v p="$p1" -v least="$p1_least_ms" 'BEGIN { exit !(p >= least) }' ||
+        fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
+}
+
+case_wine_automatic() {
+    start_wine
+    start_pedal
+    # Wine's MIDI driver reads the sequencer's ports once per process and connects to
+    # them then: the running updater finds the pedal back after its restart only because
+    # the pedal's new ports get the addresses of its old ones. So the listing is taken
+    # again once they are up.
+    (wait_for_pedal "$wine_update_bound" 'ports "KV48" are up' && aconnect -l >"$out/ports_back.txt") &
+    local listing=$!
+    run_windows_updater --autoupdate
+    [ "$status" -eq 0 ] || fail "automatic update under Wine exited with $status, expected 0"
+    expect_identical_image
+    pedal_said "reporting SVN number" || fail "the updater did not read the SVN number back"
+    wait "$listing" || fail "the pedal's ports did not come back"
+    local before after
+    before=$(pedal_addresses "$out/ports.txt" | paste -sd ' ')
+    after=$(pedal_addresses "$out/ports_back.txt" | paste -sd ' ')
+    [ -n "$before" ] && [ "$before" = "$after" ] ||
+        fail "the pedal's ports were at ${before:-no address} and came back at ${after:-no address}"
+    pace_figures "Wine's session started in $wine_started_s s; the pedal's ports at $before before and after its restart"
+    expect_wine_pace
+}
+
+case_wine_no_pedal() {
+    start_wine
+    aconnect -l >"$out/ports.txt"
+    local started=$EPOCHREALTIME
+    run_windows_updater --autoupdate
+    [ "$status" -eq 255 ] || fail "without a pedal the updater under Wine exited with $status, expected 255 (-1)"
+    awk -v a="$started" -v b="$ended" -v w="$wine_started_s" \
+        'BEGIN { printf "Wine session started in %s s; exit code 255 after %.1f s\n", w, b - a }' >"$out/figures"
+}
+
+# run_case <name> <updater's folder> <pedal's folder> <results folder> [<Wine prefix>]
 run_case() {
     local name=$1
-    bin=$2 out=$3
+    bin=$2 pedal_bin=$3 out=$4 wine_prefix_lower=${5:-}
     declare -F "case_$name" >/dev/null || fail "no case $name"
 
     modprobe snd-seq || fail "no ALSA sequencer"

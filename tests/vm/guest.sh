@@ -3,8 +3,9 @@
 # root, shared read-only. Makes the few places writable that the programs write to, loads
 # the ALSA sequencer, starts an X server, runs one case of cases.sh and powers off.
 #
-# From the kernel command line: vm_case (the case), vm_bin (the folder with quillex and
-# kv48-pedal). The results go to the writable share "results": a line "pass" or
+# From the kernel command line: vm_case (the case), vm_bin (the folder with quillex or
+# quillex.exe), vm_pedal (the folder with kv48-pedal) and, for the cases under Wine,
+# vm_wine_prefix (the Wine prefix made on the host, read-only here). The results go to the writable share "results": a line "pass" or
 # "fail: <why>" in `result`, the figures of the run in `figures`, and the logs.
 set -u
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
@@ -19,11 +20,18 @@ mount -t devpts devpts /dev/pts
 # tmpfs below (a checkout in /tmp, say): they are reached through bind mounts in /run.
 here=$(dirname "${BASH_SOURCE[0]}")
 mount -t tmpfs tmpfs /run
-mkdir -p /run/vm/tests /run/vm/bin
+mkdir -p /run/vm/tests /run/vm/bin /run/vm/pedal
 mount --bind "$here" /run/vm/tests
 mount --bind "$vm_bin" /run/vm/bin
+mount --bind "$vm_pedal" /run/vm/pedal
 here=/run/vm/tests
 vm_bin=/run/vm/bin
+vm_pedal=/run/vm/pedal
+if [ -n "${vm_wine_prefix:-}" ]; then
+    mkdir -p /run/vm/wine-prefix
+    mount --bind "$vm_wine_prefix" /run/vm/wine-prefix
+    vm_wine_prefix=/run/vm/wine-prefix
+fi
 for dir in /dev/shm /tmp /var/tmp /root /var/lib/xkb; do
     mount -t tmpfs tmpfs "$dir"
 done
@@ -37,6 +45,6 @@ finish() {
 # Everything below is the case's; whatever happens, the machine powers off at the end.
 (
     source "$here/cases.sh"
-    run_case "$vm_case" "$vm_bin" "$out"
+    run_case "$vm_case" "$vm_bin" "$vm_pedal" "$out" "${vm_wine_prefix:-}"
 ) >"$out/guest.log" 2>&1
 finish

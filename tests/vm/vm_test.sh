@@ -4,22 +4,53 @@
 # machine's root shared read-only, once per case of cases.sh, all cases at the same time,
 # and reports each case with its wall time and figures. Fails naming every case that
 # failed, with the end of its logs.
-# usage: vm_test.sh <folder with quillex and kv48-pedal> <scratch folder> [case...]
+# usage: vm_test.sh [--pedal=<folder with kv48-pedal>] [--wine-prefix=<Wine prefix>]
+#                   <folder with quillex or quillex.exe> <scratch folder> [case...]
+# The pedal is looked for beside the updater unless given. The cases of the Windows
+# updater (wine_*) run it under Wine in a copy of the given prefix, which is made on this
+# machine beforehand (tools/wine-run <prefix> --start, then --stop) and must not change
+# while the machines run.
 set -uo pipefail
+pedal_bin='' wine_prefix=''
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --pedal=*) pedal_bin=$(realpath "${1#--pedal=}") ;;
+    --wine-prefix=*) wine_prefix=$(realpath "${1#--wine-prefix=}") ;;
+    *) break ;;
+    esac
+    shift
+done
 bin=$(realpath "$1")
 scratch=$2
 shift 2
 [ $# -gt 0 ] || set -- automatic manual never_back no_pedal
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+: "${pedal_bin:=$bin}"
 
-# One case lasts at most this long, boot to power-off.
+# One case lasts at most this long, boot to power-off; a case under Wine longer, for
+# Wine's first session in the machine (about 100 s) and its slower programs.
 case_bound_s=420
+wine_case_bound_s=720
 # Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
-# side by side) and enough memory for an X server and two JUCE programs.
-machine=(-machine pc -accel tcg,thread=multi -cpu max -smp 2 -m 1024)
+# side by side) and enough memory for an X server and two JUCE programs, more for Wine's
+# services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
+# it, the emulation faults at the return to user mode of every Wine process (a kernel
+# Oops that kills it); no other program here needs it.
+machine=(-machine pc -accel tcg,thread=multi -cpu max,smap=off -smp 2)
+memory_mb=1024
+wine_memory_mb=2048
 
 version=$(ls /lib/modules | sort -V | while read -r v; do [ -f "/boot/vmlinuz-$v" ] && echo "$v"; done | tail -n 1)
 [ -n "$version" ] || { echo "no kernel with modules in /boot and /lib/modules"; exit 1; }
+
+if [ -z "$wine_prefix" ]; then
+    for name in "$@"; do
+        [[ $name != wine_* ]] || { echo "case $name needs --wine-prefix"; exit 1; }
+    done
+elif [ ! -f "$wine_prefix/system.reg" ]; then
+    echo "no Wine prefix in $wine_prefix"
+    exit 1
+fi
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -27,10 +58,14 @@ mkdir -p "$scratch"
 
 boot() {
     local name=$1 results=$scratch/$1 began=$EPOCHREALTIME
+    local bound=$case_bound_s memory=$memory_mb options="vm_case=$name vm_bin=$bin vm_pedal=$pedal_bin"
+    if [[ $name == wine_* ]]; then
+        bound=$wine_case_bound_s memory=$wine_memory_mb options+=" vm_wine_prefix=$wine_prefix"
+    fi
     mkdir -p "$results"
-    timeout -k 10 "$case_bound_s" qemu-system-x86_64 "${machine[@]}" \
+    timeout -k 10 "$bound" qemu-system-x86_64 "${machine[@]}" -m "$memory" \
         -kernel "/boot/vmlinuz-$version" -initrd "$scratch/initramfs.gz" \
-        -append "console=ttyS0 panic=-1 quiet loglevel=4 clocksource=tsc tsc=reliable rdinit=/init vm_guest=$here/guest.sh vm_case=$name vm_bin=$bin" \
+        -append "console=ttyS0 panic=-1 quiet loglevel=4 clocksource=tsc tsc=reliable rdinit=/init vm_guest=$here/guest.sh $options" \
         -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
         -virtfs "local,path=$results,mount_tag=results,security_model=none,multidevs=remap" \
         -nic none -display none -vga none -monitor none -serial stdio -no-reboot >"$results/console.log" 2>&1
@@ -45,7 +80,10 @@ boot() {
 # suite goes further and runs the paced case as a test of its own, alone (vm.paced).
 first=() last=()
 for name in "$@"; do
-    [ "$name" = automatic ] && last+=("$name") || first+=("$name")
+    case "$name" in
+    automatic | wine_automatic) last+=("$name") ;;
+    *) first+=("$name") ;;
+    esac
 done
 
 # True once every case given has sent its image or ended.
@@ -75,7 +113,7 @@ for name in "$@"; do
     results=$scratch/$name
     wall=$(cat "$results/wall")
     result=$(cat "$results/result" 2>/dev/null || echo "fail: the machine ended without a result")
-    printf '%-11s %-5s %4s s  %s\n' "$name" "${result%%:*}" "$wall" "$(cat "$results/figures" 2>/dev/null)"
+    printf '%-14s %-5s %4s s  %s\n' "$name" "${result%%:*}" "$wall" "$(cat "$results/figures" 2>/dev/null)"
     if [ "$result" != pass ]; then
         failed+=("$name")
         echo "    ${result#fail: }"
