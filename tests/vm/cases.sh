@@ -114,11 +114,16 @@ stop_pedal() {
 }
 
 # Runs the updater to its end within the bound; its exit code in status, its end in ended.
-run_updater() {
-    timeout -k 5 "$update_bound" "$bin/quillex" "$@" >"$out/quillex.log" 2>&1
+run_updater() { run_to_end "$update_bound" "$bin/quillex" "$@"; }
+
+# run_to_end <seconds> <command...>: the updater's command, run as run_updater says.
+run_to_end() {
+    local bound=$1
+    shift
+    timeout -k 5 "$bound" "$@" >"$out/quillex.log" 2>&1
     status=$?
     ended=$EPOCHREALTIME
-    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the updater did not end within $update_bound s"
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the updater did not end within $bound s"
 }
 
 expect_identical_image() {
@@ -153,6 +158,11 @@ expect_pace() {
     expect_transfer
     awk -v m="$median" -v least="$median_least_ms" -v most="$paces_apart_ms" 'BEGIN { exit !(m >= least && m <= most) }' ||
         fail "median gap $median ms, not within $median_least_ms to $paces_apart_ms ms"
+    expect_no_bunching
+}
+
+# The sender never sends blocks in bunches: short gaps stay rare.
+expect_no_bunching() {
     awk -v p="$p1" -v least="$p1_least_ms" 'BEGIN { exit !(p >= least) }' ||
         fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
 }
@@ -312,19 +322,13 @@ start_wine() {
 # in ended. Through `start /wait /unix`: a Windows program that has loaded Wine's MIDI
 # driver crashes in Wine's own code after it has ended (exit code 139 from `wine`), and
 # start hands back the program's exit code, which it had set by then.
-run_windows_updater() {
-    timeout -k 5 "$wine_update_bound" wine start /wait /unix "$bin/quillex.exe" "$@" >"$out/quillex.log" 2>&1
-    status=$?
-    ended=$EPOCHREALTIME
-    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "the updater did not end within $wine_update_bound s"
-}
+run_windows_updater() { run_to_end "$wine_update_bound" wine start /wait /unix "$bin/quillex.exe" "$@"; }
 
 expect_wine_pace() {
     expect_transfer
     awk -v m="$median" -v most="$wine_median_most_ms" 'BEGIN { exit !(m < most) }' ||
         fail "median gap $median ms, not below $wine_median_most_ms ms"
-    awk -v p="$p1" -v least="$p1_least_ms" 'BEGIN { exit !(p >= least) }' ||
-        fail "more than 1 % of the gaps below $p1_least_ms ms (1st percentile $p1 ms)"
+    expect_no_bunching
 }
 
 case_wine_automatic() {
