@@ -1,13 +1,27 @@
 # Shared by the tests that run the real program: bounded waits on conditions, the main
 # window, real clicks, screenshots, exit codes. Sourced, not run.
 
+# deadline_in <seconds>: the moment that many seconds from now (a fraction allowed: 2.5),
+# in microseconds. Bounds are measured on bash's microsecond clock: $SECONDS counts whole
+# seconds, which would make a bound of 3 s anything from 2 to 3 s.
+deadline_in() {
+    local whole=${1%%.*} fraction=
+    [[ $1 != *.* ]] || fraction=${1#*.}
+    fraction=${fraction}000000
+    echo $((${EPOCHREALTIME//[!0-9]/} + ${whole:-0} * 1000000 + 10#${fraction:0:6}))
+}
+
+# before <deadline>: true while that moment (from deadline_in) has not come.
+before() { ((${EPOCHREALTIME//[!0-9]/} < $1)); }
+
 # wait_until <seconds> <command...>: true as soon as the command succeeds, false when the
 # bound runs out first.
 wait_until() {
-    local deadline=$((SECONDS + $1))
+    local deadline
+    deadline=$(deadline_in "$1")
     shift
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
+        before "$deadline" || return 1
         sleep 0.05
     done
 }
@@ -55,9 +69,10 @@ window_shown() { [ -n "$(main_window)" ]; }
 # with the same -1 as a failed update. Without a pedal the window lasts a fraction of a
 # second, so this polls without pause.
 window_appears() {
-    local deadline=$((SECONDS + $1)) pid=$2
+    local deadline pid=$2
+    deadline=$(deadline_in "$1")
     until shows_window_of "$pid"; do
-        kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || return 1
+        kill -0 "$pid" 2>/dev/null && before "$deadline" || return 1
     done
 }
 
