@@ -31,7 +31,16 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL Unspecified debian)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package keeps its name, so that a release installs over a test build; the file
+# says what it holds.
+if(UPDATER_TEST_IMAGE)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE debian_architecture
+        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(CPACK_DEBIAN_FILE_NAME
+        "${CPACK_PACKAGE_NAME}-test-image_${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_${debian_architecture}.deb")
+else()
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
 # The libraries the program links (X11 among them) are found by dpkg-shlibdeps. JUCE

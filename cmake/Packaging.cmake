@@ -3,6 +3,10 @@
 # exactly that with what Debian asks of a package besides (DebianPackage.cmake). Nothing
 # else of the build (the simulated updater, tests, tools, benchmark) is installed. On
 # Windows: the program under Program Files, by an installer (WindowsInstaller.cmake).
+#
+# A build that carries the stand-in test image (UPDATER_TEST_IMAGE, resources/) says so in
+# every package's file name and in what package managers and installers show, so that
+# nobody takes it for a release: "test image", as the program's window says.
 if(WIN32)
     include(WindowsInstaller)
     return()
@@ -56,6 +60,13 @@ and checks the firmware version the pedal then reports.
 Started as "quillex --autoupdate" it updates the first pedal in boot
 mode that it finds without a click, and ends with exit code 0 on success.]])
 # The description holds quotes, which CPack would otherwise mangle.
+if(UPDATER_TEST_IMAGE)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION_SUMMARY " (test image)")
+    set(CPACK_PACKAGE_DESCRIPTION "Test image: this build carries a stand-in firmware image made for
+tests, not the pedal's firmware. It is not a release.
+
+${CPACK_PACKAGE_DESCRIPTION}")
+endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 # Users get the program without its symbol tables; the build tree keeps them.
 set(CPACK_STRIP_FILES ON)

@@ -40,6 +40,11 @@ int FirmwareBaseClass::getSVNNumber() const
     return svnNumber;
 }
 
+bool FirmwareBaseClass::isTestImage() const
+{
+    return false;
+}
+
 void FirmwareBaseClass::setExtraValue(int value)
 {
     extraValue = value;
@@ -54,4 +59,9 @@ FirmwareClass::FirmwareClass() : FirmwareBaseClass(product, firmwareVersion, fir
 {
     data = model::embedded::image;
     size = static_cast<std::int64_t>(model::embedded::imageSize);
+}
+
+bool FirmwareClass::isTestImage() const
+{
+    return model::embedded::isTestImage;
 }

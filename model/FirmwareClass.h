@@ -25,6 +25,11 @@ public:
     virtual void setProductName(const juce::String& name);
     virtual juce::String getVersion() const;
     virtual int getSVNNumber() const;
+    /**
+        True when the image is one made for tests rather than the pedal's firmware, so
+        that nobody takes a build that carries it for a release. A bare one carries none.
+    */
+    virtual bool isTestImage() const;
     /** A spare value for the image's owner; nothing in the updater reads it. */
     virtual void setExtraValue(int value);
     virtual int getExtraValue() const;
@@ -45,6 +50,8 @@ class FirmwareClass : public FirmwareBaseClass
 {
 public:
     FirmwareClass();
+
+    bool isTestImage() const override;
 
     static constexpr const char* product = "KV48";
     static constexpr const char* firmwareVersion = "1.0.8";

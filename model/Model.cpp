@@ -114,8 +114,10 @@ std::uint16_t Model::getMidiId() const
 
 juce::String Model::productInformation() const
 {
-    return "This software updater will update your " + getProductName() + " firmware to version " +
-           getVersion();
+    const auto line =
+        "This software updater will update your " + getProductName() + " firmware to version " + getVersion();
+    // The line every user reads first: a build with an image made for tests says so there.
+    return firmware->isTestImage() ? line + testImageMark : line;
 }
 
 juce::String Model::svnText() const

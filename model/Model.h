@@ -19,10 +19,14 @@ namespace model
     The split into packages never reads past the image's last byte: an unterminated tail
     after the last F7 yields no package, so a message without its end byte never reaches
     the transfer.
+
+    With an image made for tests, the product line ends in `testImageMark`.
 */
 class Model : public ModelInterface
 {
 public:
+    static constexpr const char* testImageMark = " (test image)";
+
     /**
         `firmware` is not owned and must outlive the model. `svnAsNumber` selects the SVN
         answer: the firmware's number in decimal digits, or else its version text.

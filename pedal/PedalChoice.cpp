@@ -18,7 +18,7 @@ bool bootModePedalAmong(midi::Ports& ports)
 
 bool PedalChoice::mayUseSystemPorts(const Run& run)
 {
-    return run.speedUp == 1.0 && !run.pedalSettingsGiven;
+    return !run.paceGiven && !run.pedalSettingsGiven && !run.testImage;
 }
 
 std::unique_ptr<midi::Ports> PedalChoice::choose(const Run& run, const SystemPorts& systemPorts,
@@ -26,8 +26,10 @@ std::unique_ptr<midi::Ports> PedalChoice::choose(const Run& run, const SystemPor
 {
     if (!mayUseSystemPorts(run))
     {
-        say(juce::String("This run ") +
-            (run.speedUp != 1.0 ? "changes the pedal's pace" : "sets the simulated pedal's options") +
+        const auto* why = run.testImage   ? "This build carries the test image, not the pedal's firmware"
+                          : run.paceGiven ? "This run sets the pedal's pace"
+                                          : "This run sets the simulated pedal's options";
+        say(juce::String(why) +
             ": the system's MIDI ports are left alone, a real pedal is never updated this way. "
             "Updating a simulated KV48.");
     }

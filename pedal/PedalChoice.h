@@ -13,21 +13,24 @@ namespace pedal
     Which pedal the simulated build updates: a real pedal in boot mode on the system's
     MIDI ports, or the simulated one.
 
-    Only an unmodified run may touch a real pedal, and then at the real pace. A run whose
-    schedule is sped up (or slowed down) would give a real pedal an erase wait and a pace
-    that its boot loader cannot follow, and can leave it without firmware; a run that
-    sets the simulated pedal's options or faults means the simulated pedal, and must not
-    quietly test another one. Such runs never open the system's MIDI ports at all, not
-    even to list them, and say so.
+    Only an unmodified run of a build that carries the pedal's real firmware may touch a
+    real pedal, and then at the real pace. A run whose pace is set at all (even to the real
+    one: only tests set it) would give a real pedal an erase wait and a pace that its boot
+    loader cannot follow, or interrupt it halfway, and can leave it without firmware; a run
+    that sets the simulated pedal's options or faults means the simulated pedal, and must
+    not quietly test another one; and the stand-in image made for tests must never reach a
+    pedal. Such runs never open the system's MIDI ports at all, not even to list them, and
+    say why.
 */
 class PedalChoice
 {
 public:
-    /** How the run was modified from the shipped program's behaviour. */
+    /** How the run and the build differ from a shipped program with the real image. */
     struct Run
     {
-        double speedUp = 1.0;
+        bool paceGiven = false;
         bool pedalSettingsGiven = false;
+        bool testImage = false;
     };
 
     using SystemPorts = std::function<std::unique_ptr<midi::Ports>()>;

@@ -2,7 +2,8 @@
 // attached, it updates a simulated KV48 on an in-process MIDI system instead. Same
 // window, same components, same pace. It says on standard output what the pedal does and
 // what the window shows, and the verdict with the exit code. A run with any of the
-// settings below never touches a real pedal (PedalChoice.h).
+// settings below, and every run of a build that carries the stand-in test image, never
+// touches a real pedal (PedalChoice.h).
 //
 // Settings of its own, from the environment (the shipped program reads none):
 //   QUILLEX_SIMULATED_SPEEDUP     runs the whole schedule this many times faster, for tests
@@ -13,6 +14,7 @@
 // A value it cannot take ends it at once with exit code 2, naming the variable.
 #include "app/Application.h"
 #include "midi/Midi.h"
+#include "model/EmbeddedImage.h"
 #include "pedal/PedalChoice.h"
 #include "pedal/PedalOptions.h"
 #include "pedal/ReportingView.h"
@@ -32,7 +34,8 @@ void say(const juce::String& line)
 /** The run as the environment sets it up, and a message for each value it cannot take. */
 struct Setup
 {
-    pedal::PedalChoice::Run run;
+    pedal::PedalChoice::Run run{false, false, model::embedded::isTestImage};
+    double speedUp = 1.0;
     pedal::SimulatedPedal::Settings pedalSettings;
     juce::StringArray refused;
 };
@@ -59,11 +62,14 @@ void readSpeedUp(Setup& setup)
     const auto* text = std::getenv(variable);
     if (text == nullptr)
         return;
+    // Only tests set the pace, whatever its value: such a run never drives a real pedal, so
+    // that a test can never start a real erase and then stop it halfway.
+    setup.run.paceGiven = true;
     // Refused rather than read as the real pace: a run meant to be sped up must not end
-    // up driving a real pedal.
+    // up at the real pace.
     const auto factor = juce::String(text).getDoubleValue();
     if (factor > 0.0)
-        setup.run.speedUp = factor;
+        setup.speedUp = factor;
     else
         setup.refused.add(juce::String(variable) + ": a factor above 0 is needed, not \"" + text + "\"");
 }
@@ -127,7 +133,7 @@ private:
     }
 
     const Setup setup;
-    const timing::Pause::ScopedSpeedUp pace{setup.run.speedUp};
+    const timing::Pause::ScopedSpeedUp pace{setup.speedUp};
     juce::Component::SafePointer<juce::Component> shownWindow;
 };
 

@@ -1,4 +1,5 @@
 #include "model/Model.h"
+#include "model/EmbeddedImage.h"
 #include "model/FirmwareClass.h"
 #include "support/MessageLoop.h"
 #include "support/Recorder.h"
@@ -92,7 +93,8 @@ TEST_F(ModelTest, AnswersProductMidiIdAndSvnRequests)
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].type(), Code::productInfoResponse);
     EXPECT_EQ(answers[0].as<ProductInfoResponse>().text,
-              "This software updater will update your KV48 firmware to version 1.0.8");
+              juce::String("This software updater will update your KV48 firmware to version 1.0.8") +
+                  (model::embedded::isTestImage ? " (test image)" : ""));
 
     answers = ask(new MidiIdRequest());
     ASSERT_EQ(answers.size(), 1u);
@@ -102,6 +104,32 @@ TEST_F(ModelTest, AnswersProductMidiIdAndSvnRequests)
     answers = ask(new SVNNumberRequest());
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].as<SVNUpdate>().equals(SVNUpdate(SVNUpdate::fromImage, "268578817")));
+}
+
+// A build with an image made for tests says so in the product line, the first thing a
+// user reads; with the pedal's firmware the line is exactly the product sentence.
+TEST_F(ModelTest, ProductLineSaysWhenTheImageIsMadeForTests)
+{
+    struct TestImage : FirmwareBaseClass
+    {
+        TestImage() : FirmwareBaseClass("KV48", "1.0.8", 1) {}
+        bool isTestImage() const override { return true; }
+    };
+    const std::pair<std::unique_ptr<FirmwareBaseClass>, const char*> images[] = {
+        {std::make_unique<FirmwareBaseClass>("KV48", "1.0.8", 1),
+         "This software updater will update your KV48 firmware to version 1.0.8"},
+        {std::make_unique<TestImage>(),
+         "This software updater will update your KV48 firmware to version 1.0.8 (test image)"},
+    };
+    for (const auto& [image, expected] : images)
+    {
+        model::Model imageModel(&controller, image.get(), true);
+        log.clear();
+        imageModel.post(new ProductInfoRequest());
+        MessageLoop::settle();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].as<ProductInfoResponse>().text, expected);
+    }
 }
 
 TEST_F(ModelTest, SvnAnswerIsTheVersionTextWhenNotReadAsANumber)

@@ -1,5 +1,6 @@
 #include "pedal/PedalChoice.h"
 #include "midi/Midi.h"
+#include "model/EmbeddedImage.h"
 #include "pedal/SilentDevice.h"
 #include "pedal/VirtualMidi.h"
 
@@ -17,6 +18,7 @@ struct ChoiceCase
     const char* name;
     PedalChoice::Run run;
     bool updatesTheRealPedal;
+    const char* why = "";
 };
 
 class PedalChoiceTest : public testing::TestWithParam<ChoiceCase>
@@ -59,16 +61,25 @@ TEST_P(PedalChoiceTest, OnlyAnUnmodifiedRunReachesARealPedal)
         EXPECT_TRUE(realPedal.received().empty());
         EXPECT_TRUE(found) << "the simulated pedal answers in its place";
         EXPECT_TRUE(said.joinIntoString("\n").contains("left alone")) << said.joinIntoString("\n");
+        EXPECT_TRUE(said.joinIntoString("\n").contains(GetParam().why)) << said.joinIntoString("\n");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, PedalChoiceTest,
-                         testing::Values(ChoiceCase{"Unmodified", {1.0, false}, true},
-                                         ChoiceCase{"SpedUp", {25.0, false}, false},
-                                         ChoiceCase{"SlowedDown", {0.5, false}, false},
-                                         ChoiceCase{"PedalSettingGiven", {1.0, true}, false},
-                                         ChoiceCase{"SpedUpWithPedalSetting", {25.0, true}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Run: {pace given, pedal settings given, test image}
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PedalChoiceTest,
+    testing::Values(ChoiceCase{"Unmodified", {false, false, false}, true},
+                    ChoiceCase{"PaceGiven", {true, false, false}, false, "pace"},
+                    ChoiceCase{"PedalSettingGiven", {false, true, false}, false, "options"},
+                    ChoiceCase{"PaceWithPedalSetting", {true, true, false}, false, "pace"},
+                    ChoiceCase{"TestImage", {false, false, true}, false, "test image"},
+                    // This build's own image: the committed stand-in, unless a build was given
+                    // another image.
+                    ChoiceCase{"UnmodifiedWithThisBuildsImage",
+                               {false, false, model::embedded::isTestImage},
+                               !model::embedded::isTestImage,
+                               "test image"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PedalChoice, WithoutAPedalInBootModeTheSimulatedOneIsUpdated)
 {

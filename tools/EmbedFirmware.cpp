@@ -2,7 +2,9 @@
 // image as constant data and reads no file at run time. A broken image fails the build
 // with the offset of the first fault.
 //
-// usage: embed_firmware <image file> <output .cpp>
+// usage: embed_firmware <image file> <output .cpp> [--test-image]
+//   --test-image  the image is the committed stand-in: the program says so where people
+//                 look, and its simulated build never writes it into a real pedal
 
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +60,7 @@ std::optional<Fault> findFault(const std::vector<std::uint8_t>& image)
     return std::nullopt;
 }
 
-bool writeSource(const std::vector<std::uint8_t>& image, const char* path)
+bool writeSource(const std::vector<std::uint8_t>& image, bool testImage, const char* path)
 {
     std::ofstream out(path);
     out << "// Generated from the firmware image by embed_firmware; do not edit.\n"
@@ -73,7 +75,9 @@ bool writeSource(const std::vector<std::uint8_t>& image, const char* path)
             out << '\n';
     }
 
-    out << "};\n\nconst std::size_t imageSize = " << image.size() << ";\n\n} // namespace model::embedded\n";
+    out << "};\n\nconst std::size_t imageSize = " << image.size() << ";\n"
+        << "const bool isTestImage = " << (testImage ? "true" : "false")
+        << ";\n\n} // namespace model::embedded\n";
     return static_cast<bool>(out);
 }
 
@@ -81,9 +85,10 @@ bool writeSource(const std::vector<std::uint8_t>& image, const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    const bool testImage = argc == 4 && std::string(argv[3]) == "--test-image";
+    if (argc != 3 && !testImage)
     {
-        std::fprintf(stderr, "usage: %s <image file> <output .cpp>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <image file> <output .cpp> [--test-image]\n", argv[0]);
         return 2;
     }
 
@@ -103,7 +108,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (!writeSource(image, argv[2]))
+    if (!writeSource(image, testImage, argv[2]))
     {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;

@@ -12,10 +12,14 @@
 // 7-bit groups, least significant group first. The simulated pedal reads its version from
 // there after a complete flash.
 //
-// usage: make_standin_image <output file>
+// A second stand-in, for tests of a build that carries some other image than the committed
+// one, comes from another seed: the same structure and SVN number, other payload bytes.
+//
+// usage: make_standin_image <output file> [seed]
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -37,10 +41,15 @@ constexpr int lastPayload = 7;
 constexpr std::uint32_t svnNumber = 0x10023001;
 constexpr int svnGroups = 5;
 
+// The committed stand-in's seed: "KV48".
+constexpr std::uint32_t committedSeed = 0x4b563438;
+
 // xorshift32: small, fixed, and the same on every platform.
 class Payload
 {
 public:
+    explicit Payload(std::uint32_t seed) : state(seed) {}
+
     std::uint8_t next()
     {
         state ^= state << 13;
@@ -50,7 +59,7 @@ public:
     }
 
 private:
-    std::uint32_t state = 0x4b563438; // "KV48"
+    std::uint32_t state;
 };
 
 void appendMessage(std::vector<std::uint8_t>& image, std::vector<std::uint8_t> body)
@@ -74,13 +83,16 @@ std::vector<std::uint8_t> body(std::uint8_t command, std::initializer_list<std::
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    // xorshift32 never leaves a state of 0.
+    const auto seed =
+        argc == 3 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 0)) : committedSeed;
+    if ((argc != 2 && argc != 3) || seed == 0)
     {
-        std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output file> [seed, not 0]\n", argv[0]);
         return 2;
     }
 
-    Payload payload;
+    Payload payload(seed);
     std::vector<std::uint8_t> image;
 
     appendMessage(image, body(eraseCommand, {}, erasePayload, payload));

@@ -81,6 +81,16 @@ latest=$(zcat "$root/usr/share/doc/quillex/changelog.Debian.gz" 2>/dev/null | dp
     fail "changelog's latest entry '$latest' is not $version with a Debian revision"
 check_field Version "$latest"
 check_field Architecture "$(dpkg --print-architecture)"
+# Built with the committed stand-in image, as here, the package says so where a person
+# looks: the file's name, and the description's first line and first paragraph.
+[[ "$(basename "$deb")" == quillex-test-image_* ]] && ok "file name says test image: $(basename "$deb")" ||
+    fail "file name '$(basename "$deb")' does not say test image"
+description=$(field Description)
+[[ "$(head -n 1 <<<"$description")" == *"(test image)" ]] && ok "summary says test image" ||
+    fail "summary '$(head -n 1 <<<"$description")' does not say test image"
+grep -q "^ Test image: " <<<"$description" && grep -q "It is not a release" <<<"$description" &&
+    ok "description says it is not a release" ||
+    fail "description does not say it is not a release: $description"
 
 # --- Files ----------------------------------------------------------------------------
 packaged=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)

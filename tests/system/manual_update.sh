@@ -9,7 +9,7 @@ start_window_manager_when_shown
 [ "$failures" -eq 0 ] || finish
 expect "the panel inside its frame" 650x270 "$(window_size "$(main_window)")"
 wait_until 10 has_line "$out" "device: KV48 boot"
-expect "product line" yes "$(has_line "$out" "product: This software updater will update your KV48 firmware to version 1.0.8" && echo yes)"
+expect "product line" yes "$(has_line "$out" "product: This software updater will update your KV48 firmware to version 1.0.8 (test image)" && echo yes)"
 expect "device line" yes "$(has_line "$out" "device: KV48 boot" && echo yes)"
 wait_until 5 has_line "$out" "update button: enabled"
 expect "update button for a pedal in boot mode" enabled "$(has_line "$out" "update button: enabled" && echo enabled)"
