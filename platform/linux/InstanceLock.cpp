@@ -1,73 +1,73 @@
 #include "platform/InstanceLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 
 namespace platform
 {
 
 namespace
 {
-// Readable by every user, so that every user can open it to take the lock.
-constexpr mode_t lockFileMode = 0644;
-
-// Never follows a link that someone planted under the lock's name in the shared folder.
-constexpr int openFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
-
-juce::File lockFileFor(const juce::String& name)
+/**
+    The lock's address: a name in the abstract namespace (a sun_path starting with a zero
+    byte), which no file stands for. A name too long for the address keeps its first
+    bytes; the application's name is far shorter.
+*/
+struct Address
 {
-    // The folder the framework keeps its own lock in: shared by every user of the
-    // machine and kept across the user's sessions.
-    juce::File folder("/var/tmp");
-    if (!folder.isDirectory())
-        folder = juce::File("/tmp");
-    return folder.getChildFile(juce::File::createLegalFileName(name) + ".instance");
-}
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
 
-int openLockFile(const juce::File& file)
+Address addressFor(const juce::String& name)
 {
-    const auto* path = file.getFullPathName().toRawUTF8();
-    const auto created = ::open(path, openFlags | O_CREAT | O_EXCL, lockFileMode);
-    if (created >= 0)
-    {
-        // The creator's umask may have taken the others' read right away.
-        ::fchmod(created, lockFileMode);
-        return created;
-    }
-    return errno == EEXIST ? ::open(path, openFlags) : -1;
-}
+    const auto text = juce::File::createLegalFileName(name) + ".instance";
+    const auto* utf8 = text.toRawUTF8();
 
-bool lockExclusively(int descriptor)
-{
-    int result;
-    do
-        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    Address result;
+    result.address.sun_family = AF_UNIX;
+    // sun_path[0] stays zero: the abstract namespace. The name follows, without a
+    // terminating zero, and the address length says where it ends.
+    const auto room = sizeof(result.address.sun_path) - 1;
+    const auto size = std::min(std::strlen(utf8), room);
+    std::memcpy(result.address.sun_path + 1, utf8, size);
+    result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return result;
 }
 } // namespace
 
 struct InstanceLock::Held
 {
-    explicit Held(int descriptorToClose) : descriptor(descriptorToClose) {}
-    ~Held() { ::close(descriptor); }
+    explicit Held(int socketToClose) : socket(socketToClose) {}
+    ~Held() { ::close(socket); }
 
-    const int descriptor;
+    const int socket;
 };
 
 InstanceLock::InstanceLock(const juce::String& name)
 {
-    const auto opened = openLockFile(lockFileFor(name));
-    if (opened < 0)
+    // A stream socket that never listens: bound, it holds the name, and nobody can
+    // connect to it or send it anything.
+    const auto socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
         return;
-    if (lockExclusively(opened))
-        held = std::make_unique<Held>(opened);
-    else
-        ::close(opened);
+
+    const auto address = addressFor(name);
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0)
+    {
+        held = std::make_unique<Held>(socket);
+        return;
+    }
+
+    // EADDRINUSE: another copy holds the name. Any other failure leaves the lock not
+    // taken too (InstanceLock.h says why).
+    ::close(socket);
 }
 
 InstanceLock::~InstanceLock() = default;

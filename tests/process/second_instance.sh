@@ -2,16 +2,16 @@
 # One copy of the updater per machine, whichever users start the copies: a second copy
 # ends at once with -1 while the first keeps running, and the lock file that a copy of
 # another user left behind stops nobody once that copy has ended.
-# Needs root, to start copies as another user too; run it with a /var/tmp of its own
-# (private_instance_lock.sh) and an X server that every user may reach (own_xserver.sh).
+# Needs a second account to start copies as (it is skipped where it cannot switch to one:
+# without root, or as the root of a user namespace that maps no other user); run it with
+# a /var/tmp of its own (private_instance_lock.sh) and an X server that every user may
+# reach (own_xserver.sh).
 # usage: second_instance.sh <updater>
 set -u
 source "$(dirname "$0")/../system/lib.sh"
 updater=$1
 other_user=nobody
 bound=3 # seconds for a second copy to end
-
-[ "$(id -u)" -eq 0 ] || { echo "needs root, to start the updater as two different users"; exit 77; }
 
 # The program where every user may run it.
 place=$(mktemp -d)
@@ -25,6 +25,12 @@ as() {
     [ "$1" = root ] || run_as=(setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups env HOME="$place")
 }
 
+# Being root is not enough: a user namespace's root (a container, a developer's unshare)
+# cannot become a user the namespace does not map. Only switching to the account tells.
+as "$other_user"
+why=$("${run_as[@]}" true 2>&1) ||
+    { echo "cannot start a program as $other_user, so not as two different users: $why"; exit 77; }
+
 # first <user>: a copy in manual mode in the background, running once its window shows.
 first() {
     first_user=$1
@@ -34,14 +40,16 @@ first() {
     wait_until 30 window_shown
 }
 
-# second <user>: a copy started while the first runs; sets second_code and second_seconds.
+# second <user>: a copy started while the first runs; sets second_code, and second_in_time
+# to yes when it ended within the bound.
 second() {
-    local err started=$SECONDS
+    local err deadline
     err=$(mktemp)
     as "$1"
+    deadline=$(deadline_in "$bound")
     timeout 30 "${run_as[@]}" "$place/quillex" 2>"$err" >/dev/null
     second_code=$?
-    second_seconds=$((SECONDS - started))
+    second_in_time=$(before "$deadline" && echo yes)
     # Not reaching the display would also end it with -1, for another reason.
     grep -q "no display" "$err" && second_code="no display"
     rm -f "$err"
@@ -59,13 +67,14 @@ for pair in "root root" "root $other_user" "$other_user root" "$other_user $othe
     if first "$one"; then
         second "$two"
         expect "first by $one, second by $two: second ends" 255 "$second_code"
-        expect "  ...at once" yes "$([ "$second_seconds" -le "$bound" ] && echo yes)"
+        expect "  ...at once" yes "$second_in_time"
         expect "  ...first copy still running" yes "$(kill -0 "$first_pid" 2>/dev/null && window_shown && echo yes)"
         stop_first
     else
         expect "first by $one: window shown" yes no
     fi
-    # Whoever ran before left the lock file behind; the next pair starts on it.
-    expect "  ...lock file left behind" yes "$(ls /var/tmp/*.instance >/dev/null 2>&1 && echo yes)"
+    # Whoever ran before left the framework's lock file behind (the updater's own lock
+    # leaves nothing: platform/InstanceLock.h); the next pair starts on it.
+    expect "  ...the framework's lock file left behind" yes "$(ls /var/tmp/juceAppLock_* >/dev/null 2>&1 && echo yes)"
 done
 finish
