@@ -85,9 +85,15 @@ void Downloader::handle(message::BaseMessage& message)
 void Downloader::startSecondReading()
 {
     // The controller asks only once the thread has posted its last reading, which is the
-    // thread's last act: it has ended, or is about to.
+    // thread's last act: it has ended, or is about to. A thread still at work past the
+    // bound (held in a call to the link, or busy with a transfer the request came too
+    // early for) leaves no reading to be made: the update has failed, and the controller
+    // must hear so, or automatic mode would never end.
     if (!waitForThreadToExit(stopTimeoutMs))
+    {
+        postStatus(message::UpdateStatus::failed);
         return;
+    }
     secondReading = true;
     startThread();
 }

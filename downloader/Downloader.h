@@ -25,7 +25,9 @@ namespace downloader
     the pedal re-opened after its restart and reads its SVN number. It reports status and
     progress to the controller and decides only failure, never success. While the message
     thread re-opens the pedal, the transfer thread waits for that to finish, however long
-    it takes, before it looks at the outcome or touches the link again.
+    it takes, before it looks at the outcome or touches the link again. A second reading
+    asked for while the thread is still at work, and still is when the wait for its end
+    runs out (stopTimeoutMs), is a failed update (status 1), never left unanswered.
 
     Every pause of the thread ends as soon as the thread is asked to exit, so destroying
     the downloader stops a transfer promptly in any step.

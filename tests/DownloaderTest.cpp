@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 using testing_support::DeliveryLog;
@@ -43,6 +44,12 @@ public:
     bool sendAndReceive(const juce::Array<std::uint8_t>&, juce::Array<std::uint8_t>& reply, int) override
     {
         note("query");
+        if (holdQueries)
+        {
+            // The pedal keeps the caller waiting until the test lets go.
+            queryHeld.signal();
+            queriesReleased.wait();
+        }
         // Header, reply command, and 1234 packed in 7-bit groups.
         reply = {0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0x40, 0x52, 0x04, 0x00, 0x00};
         return true;
@@ -67,6 +74,11 @@ public:
         const std::lock_guard<std::mutex> guard(lock);
         return overlapping;
     }
+
+    /** When set before the transfer, every SVN query waits in the link until released. */
+    std::atomic<bool> holdQueries{false};
+    juce::WaitableEvent queryHeld;
+    juce::WaitableEvent queriesReleased{true};
 
 private:
     void note(const char* what, bool startsOpening = false)
@@ -199,4 +211,59 @@ TEST_F(SecondReading, EndsPromptlyWithTheDownloader)
     downloader.reset();
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 500u);
     EXPECT_EQ(link.calls("query"), 1) << "the second reading never asked the pedal";
+}
+
+namespace
+{
+
+/** A transfer whose reading of the pedal's number is held in the link until released. */
+class HeldReading : public testing::Test
+{
+protected:
+    void SetUp() override { link.holdQueries = true; }
+
+    SlowOpeningLink link{0};
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller{log, "controller"};
+    downloader::Downloader downloader{&controller, &link, true, false, false, true};
+    // Destroyed before the downloader: a thread held in the link is let go first.
+    struct Release
+    {
+        SlowOpeningLink& link;
+        ~Release() { link.queriesReleased.signal(); }
+    } release{link};
+};
+
+bool failureReported(const DeliveryLog& log)
+{
+    for (const auto& delivery : log.all())
+        if (delivery.type() == message::Code::updateStatus &&
+            delivery.as<message::UpdateStatus>().status == message::UpdateStatus::failed)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A second reading asked for while the transfer thread is still held in the pedal's
+// reading, past the wait for the thread's end, is a failed update: never silence, which
+// would leave automatic mode without a verdict.
+TEST_F(HeldReading, SecondReadingThatCannotStartIsAFailedUpdate)
+{
+    const timing::Pause::ScopedSpeedUp fast(testSpeedUp);
+    startTransferOfTwoPackages(downloader);
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return link.queryHeld.wait(0); }, 30000));
+
+    downloader.post(new message::SVNNumberRequest());
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return failureReported(log); },
+                                      downloader::Downloader::stopTimeoutMs + 5000))
+        << log.summary();
+    EXPECT_TRUE(downloader.isThreadRunning()) << "the thread was still held when the failure was posted";
+    EXPECT_EQ(link.calls("query"), 1) << "no second reading was started";
+
+    // Let go, the thread posts the reading it was held in, and ends.
+    link.queriesReleased.signal();
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return !downloader.isThreadRunning(); }));
+    MessageLoop::settle();
+    EXPECT_EQ(svnReports(log), 1);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using pedal::SimulatedPedal;
 using testing_support::MessageLoop;
@@ -274,6 +275,36 @@ TEST(AcknowledgedUpdate, NoEraseDoneFailsAfterFortyPasses)
     EXPECT_TRUE(update.failed());
     EXPECT_EQ(update.statusTexts().size(), 41 + 1);
     EXPECT_EQ(update.imageMessagesAtPedal().size(), 1u);
+}
+
+// The one way a second reading fails to start: the transfer thread has not ended within
+// the downloader's wait for it. Here the request reaches the downloader while the thread
+// is in the middle of the transfer, at the pedal's real pace, so that it still runs when
+// the wait runs out. The downloader reports a failed update, and automatic mode ends with
+// -1 like any other failure.
+TEST(SecondReadingRefused, EndsAutomaticModeWithAFailure)
+{
+    std::optional<timing::Pause::ScopedSpeedUp> pace(std::in_place, testSpeedUp);
+    UpdateRun update(optionsFor(Mode::automatic));
+    update.updater.start();
+    auto& downloader = update.updater.downloader();
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&] {
+            return downloader.getState() == downloader::Downloader::SendPackage &&
+                   downloader.isThreadRunning();
+        },
+        60000));
+    pace.reset();
+
+    downloader.post(new message::SVNNumberRequest());
+    ASSERT_TRUE(
+        MessageLoop::runUntil([&] { return update.failed(); }, downloader::Downloader::stopTimeoutMs + 5000))
+        << "no verdict";
+    MessageLoop::settle();
+
+    EXPECT_FALSE(update.succeeded());
+    EXPECT_EQ(update.updater.controller().getResult(), -1);
+    EXPECT_EQ(update.application.quitRequests, 1) << "automatic mode closes on its verdict";
 }
 
 namespace
