@@ -1,7 +1,6 @@
 // The pedal's schedule against the clock, from the time stamps of what the pedal received:
 // one whole automatic update at the real pace (about 80 s), and both modes on time sped
 // up, their figures held to the pedal's own numbers from above and below.
-#include "downloader/Downloader.h"
 #include "pedal/PaceFigures.h"
 #include "support/UpdateRun.h"
 #include "timing/Pause.h"
@@ -11,6 +10,17 @@
 #include <iostream>
 
 using testing_support::UpdateRun;
+
+namespace
+{
+
+// The pedal's numbers, written out rather than taken from the code under test: the
+// flash needs 40 erase passes of 500 ms before the first data package, and then one
+// package per 100 ms in automatic mode, per 125 ms in manual mode.
+constexpr double eraseWaitMs = 40 * 500;
+constexpr double automaticPaceMs = 100;
+
+} // namespace
 
 TEST(PedalPace, AutomaticUpdateKeepsTheErasePauseAndThePackagePace)
 {
@@ -22,22 +32,16 @@ TEST(PedalPace, AutomaticUpdateKeepsTheErasePauseAndThePackagePace)
     const auto times = update.imageMessageTimesMs();
     ASSERT_EQ(times.size(), 539u);
 
-    const auto eraseWaitMs = downloader::Downloader::erasePasses * downloader::Downloader::erasePassMs;
     EXPECT_GE(times[1] - times[0], eraseWaitMs) << "erase message to first data package";
 
     double shortestGap = 1e9;
     for (std::size_t i = 2; i < times.size(); ++i)
         shortestGap = std::min(shortestGap, times[i] - times[i - 1]);
-    EXPECT_GE(shortestGap, downloader::Downloader::automaticPaceMs);
+    EXPECT_GE(shortestGap, automaticPaceMs);
 }
 
 namespace
 {
-
-// The pedal's numbers, written out rather than taken from the code under test: the
-// flash needs 40 erase passes of 500 ms before the first data package, and then one
-// package per 100 ms in automatic mode, per 125 ms in manual mode.
-constexpr double eraseWaitMs = 40 * 500;
 
 struct ModePace
 {
@@ -52,10 +56,11 @@ constexpr double speedUp = 5.0;
 
 // Bounds in real milliseconds. A median gap within 12.5 ms of its pace tells 100, 125 and
 // 150 ms apart, and leaves room above the pace for the sender's own time per package
-// (well under 1 ms) scaled back. An erase wait within 1.5 s of 20 s tells a pass of
-// 500 ms from one of 1000 ms and a pass too many or too few.
+// (well under 1 ms) scaled back. A wait only ever lasts longer than asked, never shorter:
+// the erase wait is at least the whole 20 s, so 39 passes (19.5 s) fail, and at most
+// 1.5 s more, which tells a pass of 500 ms from one of 1000 ms and a pass too many.
 constexpr double paceToleranceMs = 12.5;
-constexpr double eraseLeastMs = eraseWaitMs - 500;
+constexpr double eraseLeastMs = eraseWaitMs;
 constexpr double eraseMostMs = eraseWaitMs + 1500;
 
 class ScaledPace : public testing::TestWithParam<ModePace>
