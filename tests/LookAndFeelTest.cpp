@@ -48,7 +48,9 @@ void expectProbes(const juce::Image& image, const std::vector<Probe>& probes)
 
 // The framework's default text, drawn, is the setup's DejaVu Sans glyph for glyph: the
 // same text drawn with a typeface made from that font's file shows the same pixels. The
-// name the framework reports would not do: on Windows it is the name it asked for.
+// name the framework reports would not do: on Windows it is the name it asked for. Two
+// blank renders would be the same pixels too: each must show the line's ink over most of
+// its size (186 x 13 pixels of it at least half opaque).
 TEST(TestHarness, DrawsTextWithTheSetupsFontPackage)
 {
     juce::MemoryBlock fontFile;
@@ -66,7 +68,15 @@ TEST(TestHarness, DrawsTextWithTheSetupsFontPackage)
                                      juce::Justification::centredLeft);
                       });
     };
-    EXPECT_TRUE(samePixels(drawn(juce::Font(15.0f)), drawn(juce::Font(setupFont).withHeight(15.0f))));
+    const auto byDefault = drawn(juce::Font(15.0f));
+    const auto fromFile = drawn(juce::Font(setupFont).withHeight(15.0f));
+    for (const auto& image : {byDefault, fromFile})
+    {
+        const auto ink = boundsOf(image, [](juce::Colour c) { return c.getAlpha() > 0x80; });
+        EXPECT_GE(ink.getWidth(), 150) << ink.toString();
+        EXPECT_GE(ink.getHeight(), 10) << ink.toString();
+    }
+    EXPECT_TRUE(samePixels(byDefault, fromFile));
 }
 
 // ---------------------------------------------------------------------------------------
