@@ -22,5 +22,5 @@ expect "wait_until 3 false gives up after 3 s" yes "$(ran_out 3000 wait_until 3 
 expect "wait_until 0.5 false gives up after 0.5 s" yes "$(ran_out 500 wait_until 0.5 false)"
 expect "wait_until 3 true ends at once" yes "$(wait_until 3 true && echo yes)"
 # This shell runs on and shows no window: there is no display to show one on.
-expect "window_appears 1.5 gives up after 1.5 s" yes "$(DISPLAY= ran_out 1500 window_appears 1.5 $$)"
+expect "window_appears 1.5 gives up after 1.5 s" yes "$(DISPLAY='' ran_out 1500 window_appears 1.5 $$)"
 finish
