@@ -9,7 +9,7 @@
 #
 # Needs an X server without other clients of its own and a single-instance lock of its
 # own; tools/bench runs it under both:
-#   private_instance_lock.sh xvfb-run -a -s "-nolisten tcp" idle.sh \
+#   isolated.sh xvfb-run -a -s "-nolisten tcp" idle.sh \
 #       <quillex> <empty_window> <widgets_window>
 set -euo pipefail
 program=$1

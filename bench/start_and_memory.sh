@@ -17,7 +17,7 @@
 #
 # Needs an X server without other clients of its own and a single-instance lock of its
 # own; tools/bench runs it under both:
-#   private_instance_lock.sh xvfb-run -a -s "-nolisten tcp" start_and_memory.sh \
+#   isolated.sh xvfb-run -a -s "-nolisten tcp" start_and_memory.sh \
 #       <quillex> <empty_window> <quillex-simulated>
 set -euo pipefail
 program=$1

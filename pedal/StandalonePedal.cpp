@@ -255,6 +255,9 @@ int main(int argc, char** argv)
     if (portsFailed)
         return noMidiSystem;
 
+    // Everything that reached the pedal counts, probes and foreign messages too: a run that
+    // must leave the pedal alone is checked by this line.
+    print("received: " + juce::String(static_cast<int>(pedal.received().size())) + " messages");
     printPace(pedal);
     return giveVerdict(pedal, reference) ? updatedCorrectly : notUpdated;
 }

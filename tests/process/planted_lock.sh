@@ -8,7 +8,7 @@
 # since a start on a machine busy with the whole suite may take more than 3 s by itself.
 # The same objects are also planted where the framework keeps its own lock file.
 # As root the copies run as nobody and the objects belong to root, another user; run it
-# with a /var/tmp of its own (private_instance_lock.sh) and an X server every user may
+# isolated (isolated.sh) with an X server every user may
 # reach (own_xserver.sh).
 # usage: planted_lock.sh <updater>
 set -u

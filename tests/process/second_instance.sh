@@ -4,7 +4,7 @@
 # another user left behind stops nobody once that copy has ended.
 # Needs a second account to start copies as (it is skipped where it cannot switch to one:
 # without root, or as the root of a user namespace that maps no other user); run it with
-# a /var/tmp of its own (private_instance_lock.sh) and an X server that every user may
+# isolated (isolated.sh) with an X server that every user may
 # reach (own_xserver.sh).
 # usage: second_instance.sh <updater>
 set -u

@@ -3,7 +3,7 @@
 # window, centred again.
 # usage (through session.sh): help.sh <quillex-simulated>
 source "$(dirname "$0")/lib.sh"
-run_program "$1"
+run_program env QUILLEX_SIMULATED_SPEEDUP=1 "$1"
 start_window_manager_when_shown
 [ "$failures" -eq 0 ] || finish
 

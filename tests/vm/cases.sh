@@ -9,6 +9,11 @@
 #   never_back  the pedal never comes back after its restart: -1 once the reconnection
 #               attempts have run out
 #   no_pedal    --autoupdate without a pedal: -1
+#   suite_leaves_the_pedal_alone
+#               the pedal in boot mode on this machine's ports, as a developer may have
+#               one plugged in, while the test suite's tests that start programs run here
+#               as CI runs them (ctest, through the same wrappers): the pedal receives
+#               nothing at all, not even a probe
 # and, for the Windows updater under Wine, whose ALSA MIDI driver shows the sequencer's
 # ports as Windows MIDI devices:
 #   wine_automatic  --autoupdate: exit code 0, the pedal's verdict "identical", the SVN
@@ -226,6 +231,61 @@ case_never_back() {
         fail "the updater gave up $after s after the pedal went away, not after about $reconnect_s s"
 }
 
+# Tests of this build that start the updater or the simulated build, as ctest runs them:
+# every such test comes through one of two wrappers (isolated.sh, and for the
+# Windows programs desktop.sh), and these take the first in each way a test starts a
+# program: the shipped program in automatic mode without a pedal and the simulated build
+# in an X session (system.automatic), the simulated build at the pedal's pace closed
+# during its erase (system.close_during_update), and a program stopped by a signal
+# during its erase, outside a session (process.quit_signal). The whole set of such tests
+# takes about 20 minutes in the emulated machine, where the tests' own bounds on windows
+# and exits, made for a real machine, do not all hold.
+suite_tests='^(process\.quit_signal\.INT|system\.(automatic|close_during_update)\.openbox)$'
+suite_bound=900
+
+case_suite_leaves_the_pedal_alone() {
+    start_pedal
+    # The build tree lies read-only here, and ctest and the tests write into it: a tmpfs
+    # layer on top, at the same path, which is where the tests' commands name it.
+    modprobe overlay || fail "no overlay file system"
+    mkdir -p /tmp/suite/upper /tmp/suite/work
+    mount -t overlay overlay -o "lowerdir=$build,upperdir=/tmp/suite/upper,workdir=/tmp/suite/work" "$build" ||
+        fail "cannot lay a writable layer over the build tree"
+    local began=$EPOCHREALTIME
+    timeout -k 10 "$suite_bound" ctest --test-dir "$build" -R "$suite_tests" -j 2 --output-on-failure \
+        >"$out/suite.log" 2>&1
+    local suite_s ran
+    suite_s=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+    ran=$(grep -cE 'Test +#[0-9]+: .*(Passed|\*\*\*Failed)' "$out/suite.log")
+    [ "$ran" -eq 3 ] || fail "$ran of the 3 tests ran to their end here: $(tail -n 5 "$out/suite.log" | tr -s '\n' ' ')"
+    local received
+    received=$(pedal_received) || fail "the pedal did not say what it received"
+    # What the tests themselves found, in a machine slower than the ones they are made for.
+    echo "tests: $(grep -o '[0-9]*% tests passed.*' "$out/suite.log") in $suite_s s; the pedal $received" >"$out/figures"
+    [ "$received" = "received: 0 messages" ] || fail "the pedal was reached while the tests ran: $received"
+
+    # The same program outside the tests' wrappers does reach the pedal: the count above
+    # is the wrappers' doing, not a pedal that nothing could reach.
+    mv "$out/pedal.log" "$out/pedal_during_tests.log"
+    start_pedal
+    "$bin/quillex" >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for_pedal "$start_bound" "answered a probe" || fail "outside the wrappers the updater did not find the pedal"
+    kill -TERM "$updater"
+    wait "$updater"
+    received=$(pedal_received)
+    echo "outside the wrappers the pedal $received" >>"$out/figures"
+    [ "$received" != "received: 0 messages" ] || fail "outside the wrappers too the pedal received nothing"
+}
+
+# Stops the pedal and prints the line in which it says how many messages reached it.
+pedal_received() {
+    kill -TERM "$pedal"
+    wait "$pedal"
+    # Its last lines pass through the time stamps on their way to the log.
+    wait_for 10 pedal_said 'received: ' && grep -o 'received: [0-9]* messages' "$out/pedal.log"
+}
+
 # The X window id of the updater's window, once it is there for good: the framework
 # replaces its first window when it switches to the native title bar.
 updater_window() {
@@ -365,9 +425,10 @@ case_wine_no_pedal() {
 }
 
 # run_case <name> <updater's folder> <pedal's folder> <results folder> [<Wine prefix>]
+#          [<build tree>]
 run_case() {
     local name=$1
-    bin=$2 pedal_bin=$3 out=$4 wine_prefix_lower=${5:-}
+    bin=$2 pedal_bin=$3 out=$4 wine_prefix_lower=${5:-} build=${6:-}
     declare -F "case_$name" >/dev/null || fail "no case $name"
 
     modprobe snd-seq || fail "no ALSA sequencer"

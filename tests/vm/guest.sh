@@ -5,7 +5,8 @@
 #
 # From the kernel command line: vm_case (the case), vm_bin (the folder with quillex or
 # quillex.exe), vm_pedal (the folder with kv48-pedal) and, for the cases under Wine,
-# vm_wine_prefix (the Wine prefix made on the host, read-only here). The results go to the writable share "results": a line "pass" or
+# vm_wine_prefix (the Wine prefix made on the host, read-only here) and, for the case
+# that runs the test suite, vm_build (its build tree). The results go to the writable share "results": a line "pass" or
 # "fail: <why>" in `result`, the figures of the run in `figures`, and the logs.
 set -u
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
@@ -45,6 +46,6 @@ finish() {
 # Everything below is the case's; whatever happens, the machine powers off at the end.
 (
     source "$here/cases.sh"
-    run_case "$vm_case" "$vm_bin" "$vm_pedal" "$out" "${vm_wine_prefix:-}"
+    run_case "$vm_case" "$vm_bin" "$vm_pedal" "$out" "${vm_wine_prefix:-}" "${vm_build:-}"
 ) >"$out/guest.log" 2>&1
 finish

@@ -5,16 +5,18 @@
 # and reports each case with its wall time and figures. Fails naming every case that
 # failed, with the end of its logs.
 # usage: vm_test.sh [--pedal=<folder with kv48-pedal>] [--wine-prefix=<Wine prefix>]
-#                   <folder with quillex or quillex.exe> <scratch folder> [case...]
+#                   [--build=<build tree>] <folder with quillex or quillex.exe> <scratch folder> [case...]
 # The pedal is looked for beside the updater unless given. The cases of the Windows
 # updater (wine_*) run it under Wine in a copy of the given prefix, which is made on this
 # machine beforehand (tools/wine-run <prefix> --start, then --stop) and must not change
-# while the machines run.
+# while the machines run. The case that runs the test suite inside (suite_*) needs the
+# build tree, which it runs the tests of as it lies on this machine.
 set -uo pipefail
-pedal_bin='' wine_prefix=''
+pedal_bin='' wine_prefix='' build=''
 while [ $# -gt 0 ]; do
     case "$1" in
     --pedal=*) pedal_bin=$(realpath "${1#--pedal=}") ;;
+    --build=*) build=$(realpath "${1#--build=}") ;;
     --wine-prefix=*) wine_prefix=$(realpath "${1#--wine-prefix=}") ;;
     *) break ;;
     esac
@@ -31,6 +33,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Wine's first session in the machine (about 100 s) and its slower programs.
 case_bound_s=420
 wine_case_bound_s=720
+# The test suite's program-starting tests, two at a time, in the emulated machine.
+suite_case_bound_s=1800
 # Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
 # side by side) and enough memory for an X server and two JUCE programs, more for Wine's
 # services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
@@ -39,6 +43,7 @@ wine_case_bound_s=720
 machine=(-machine pc -accel tcg,thread=multi -cpu max,smap=off -smp 2)
 memory_mb=1024
 wine_memory_mb=2048
+suite_memory_mb=2048
 
 version=$(ls /lib/modules | sort -V | while read -r v; do [ -f "/boot/vmlinuz-$v" ] && echo "$v"; done | tail -n 1)
 [ -n "$version" ] || { echo "no kernel with modules in /boot and /lib/modules"; exit 1; }
@@ -51,6 +56,9 @@ elif [ ! -f "$wine_prefix/system.reg" ]; then
     echo "no Wine prefix in $wine_prefix"
     exit 1
 fi
+for name in "$@"; do
+    [[ $name != suite_* ]] || [ -f "$build/CTestTestfile.cmake" ] || { echo "case $name needs --build=<a build tree>"; exit 1; }
+done
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -61,6 +69,8 @@ boot() {
     local bound=$case_bound_s memory=$memory_mb options="vm_case=$name vm_bin=$bin vm_pedal=$pedal_bin"
     if [[ $name == wine_* ]]; then
         bound=$wine_case_bound_s memory=$wine_memory_mb options+=" vm_wine_prefix=$wine_prefix"
+    elif [[ $name == suite_* ]]; then
+        bound=$suite_case_bound_s memory=$suite_memory_mb options+=" vm_build=$build"
     fi
     mkdir -p "$results"
     timeout -k 10 "$bound" qemu-system-x86_64 "${machine[@]}" -m "$memory" \

@@ -5,13 +5,16 @@
 # and stay on the display they found then: a Windows program shows its windows only on
 # that display, so every Wine process of a run shares this one, and the server and the
 # window manager stay up for the whole command. Tests of Windows programs and the
-# discovery of test cases in a build both run under it (tools/test windows).
+# discovery of test cases in a build both run under it (tools/test windows). Everything
+# on it runs without the machine's MIDI devices (hide_midi_devices.sh): Wine's MIDI driver
+# would otherwise show a pedal attached to the machine to every Windows program of a test.
 # usage: desktop.sh <wine prefix> <command> [arguments...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != --inside ]; then
-    exec "$here/../process/own_xserver.sh" bash "$0" --inside "$@"
+    exec "$here/../process/namespaces.sh" --mount -- "$here/../process/hide_midi_devices.sh" \
+        "$here/../process/own_xserver.sh" bash "$0" --inside "$@"
 fi
 shift
 prefix=$1

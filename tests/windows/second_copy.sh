@@ -6,12 +6,12 @@ source "$(dirname "$0")/../system/lib.sh"
 updater=$1
 bound=3 # seconds for a second copy to end
 
-run_program "$updater"
+run_program env QUILLEX_SIMULATED_SPEEDUP=1 "$updater"
 first_pid=$pid
 start_window_manager_when_shown
 [ "$failures" -eq 0 ] || finish
 
-run_program "$updater"
+run_program env QUILLEX_SIMULATED_SPEEDUP=1 "$updater"
 await_exit "$bound" "$pid"
 expect "second copy ends at once" 255 "$exit_code"
 expect "  ...without a window" no "$(shows_window_of "$pid" && echo yes || echo no)"
@@ -21,7 +21,7 @@ close_window "$(main_window)"
 await_exit 5 "$first_pid"
 expect "first copy closed" 0 "$exit_code"
 
-run_program "$updater"
+run_program env QUILLEX_SIMULATED_SPEEDUP=1 "$updater"
 start_window_manager_when_shown
 expect "a copy after the first has ended shows its window" yes "$(shows_window_of "$pid" && echo yes)"
 close_window "$(main_window)"

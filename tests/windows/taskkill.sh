@@ -9,7 +9,7 @@ program=$(basename "$updater").exe
 ask_to_stop() { "$wine_run" "$prefix" taskkill /im "$program" >/dev/null 2>&1; }
 
 # At the pedal's own pace: the erase wait alone lasts 20 s.
-run_program "$updater" --autoupdate
+run_program env QUILLEX_SIMULATED_SPEEDUP=1 "$updater" --autoupdate
 start_window_manager_when_shown
 if reached "the update under way" 30 has_line "$out" "status: Erasing old FW"; then
     ask_to_stop
@@ -17,7 +17,7 @@ if reached "the update under way" 30 has_line "$out" "status: Erasing old FW"; t
     expect "taskkill during the update" 255 "$exit_code"
 fi
 
-run_program "$updater"
+run_program env QUILLEX_SIMULATED_SPEEDUP=1 "$updater"
 start_window_manager_when_shown
 if reached "the pedal found" 30 has_line "$out" "device: KV48 boot"; then
     ask_to_stop

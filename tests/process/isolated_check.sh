@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# private_instance_lock.sh gives its command a /var/tmp of its own wherever the system
-# allows any mount namespace, and refuses to run the command where it allows none:
+# isolated.sh gives its command a /var/tmp and a network of its own and no MIDI
+# devices wherever the system allows any mount namespace, and refuses to run the command
+# where it allows none:
 #   as the caller     plain unshare when the caller may use it (root keeps its users)
 #   in a container    plain unshare refused: a user namespace instead
 #   as nobody         the same, for real, when the test runs as root
 #   nothing allowed   no run, a message and a failure
-# usage: private_lock_check.sh <private_instance_lock.sh>
+# usage: isolated_check.sh <isolated.sh>
 set -u
 source "$(dirname "$0")/../system/lib.sh"
 lock=$(realpath "$1")
@@ -13,6 +14,7 @@ work=$(mktemp -d)
 marker=$(mktemp /var/tmp/private-lock-check.XXXXXX)
 trap 'rm -rf "$work" "$marker" "$marker-inside"' EXIT
 own_user_namespace=$(readlink /proc/self/ns/user)
+own_network=$(readlink /proc/self/ns/net)
 
 # Stand-ins for unshare on the PATH: one that refuses what a container refuses (any
 # namespace without a user namespace), one that refuses everything.
@@ -23,9 +25,11 @@ printf '#!/bin/sh\ncase " $* " in *" --user "*) exec %s "$@" ;; esac\necho "unsh
 printf '#!/bin/sh\necho "unshare: Operation not permitted" >&2\nexit 1\n' >"$work/nothing/unshare"
 chmod +x "$work/container/unshare" "$work/nothing/unshare"
 
-# What the command finds: whether it sees the machine's /var/tmp, and its user namespace.
-# What it leaves in its /var/tmp must not reach the machine's.
-probe=(bash -c '[ -e "$1" ] && echo shared || echo own; readlink /proc/self/ns/user; touch "$1-inside"' probe "$marker")
+# What the command finds: whether it sees the machine's /var/tmp, its user namespace, its
+# network (where the lock's name lives) and what is left of the ALSA devices. What it
+# leaves in its /var/tmp must not reach the machine's.
+probe=(bash -c '[ -e "$1" ] && echo shared || echo own; readlink /proc/self/ns/user; readlink /proc/self/ns/net
+    echo "devices:$(ls -A /dev/snd 2>/dev/null | tr "\n" " ")"; touch "$1-inside"' probe "$marker")
 
 # check <what> <same|new user namespace> <runner...>
 check() {
@@ -35,6 +39,9 @@ check() {
     local seen
     seen=($("$@" "$lock" "${probe[@]}" 2>"$work/err"))
     expect "$what: /var/tmp" own "${seen[0]:-no run: $(cat "$work/err")}"
+    expect "$what: a network of its own" yes "$([ -n "${seen[2]:-}" ] && [ "${seen[2]}" != "$own_network" ] && echo yes)"
+    # Where the machine has MIDI devices, the command sees none of them.
+    expect "$what: no MIDI devices" "devices:" "${seen[*]:3}"
     expect "$what: nothing left in the machine's /var/tmp" no "$([ -e "$marker-inside" ] && echo yes || echo no)"
     local got=new
     [ "${seen[1]:-}" = "$own_user_namespace" ] && got=same
