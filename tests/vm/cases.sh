@@ -19,6 +19,8 @@
 #   wine_automatic  --autoupdate: exit code 0, the pedal's verdict "identical", the SVN
 #                   number read back, the pace as the pedal saw it
 #   wine_no_pedal   --autoupdate without a pedal: -1
+#   wine_suite_leaves_the_pedal_alone
+#                   as suite_leaves_the_pedal_alone, for the Windows programs' tests
 # The kernel's "Midi Through" port pair, which echoes what it gets, is there in every case,
 # as on most Linux desktops.
 
@@ -232,50 +234,75 @@ case_never_back() {
 }
 
 # Tests of this build that start the updater or the simulated build, as ctest runs them:
-# every such test comes through one of two wrappers (isolated.sh, and for the
-# Windows programs desktop.sh), and these take the first in each way a test starts a
-# program: the shipped program in automatic mode without a pedal and the simulated build
-# in an X session (system.automatic), the simulated build at the pedal's pace closed
-# during its erase (system.close_during_update), and a program stopped by a signal
-# during its erase, outside a session (process.quit_signal). The whole set of such tests
-# takes about 20 minutes in the emulated machine, where the tests' own bounds on windows
-# and exits, made for a real machine, do not all hold.
+# every such test comes through one of two wrappers (isolated.sh, and for the Windows
+# programs desktop.sh), and these take the first in each way a test starts a program:
+# the shipped program in automatic mode without a pedal and the simulated build in an X
+# session (system.automatic), the simulated build at the pedal's pace closed during its
+# erase (system.close_during_update), and a program stopped by a signal during its
+# erase, outside a session (process.quit_signal); under Wine, the Windows programs in
+# automatic mode and the simulated one ended by taskkill during its erase. The whole
+# Linux set of such tests takes about 14 minutes in the emulated machine, where the
+# tests' own bounds on windows and exits, made for a real machine, do not all hold.
 suite_tests='^(process\.quit_signal\.INT|system\.(automatic|close_during_update)\.openbox)$'
-suite_bound=900
+wine_suite_tests='^windows\.(automatic|taskkill)$'
+suite_bound=480
 
-case_suite_leaves_the_pedal_alone() {
-    start_pedal
-    # The build tree lies read-only here, and ctest and the tests write into it: a tmpfs
-    # layer on top, at the same path, which is where the tests' commands name it.
+# The build tree lies read-only here, and ctest and the tests write into it: a tmpfs layer
+# on top, at the same path, which is where the tests' commands name it.
+writable_build() {
     modprobe overlay || fail "no overlay file system"
     mkdir -p /tmp/suite/upper /tmp/suite/work
     mount -t overlay overlay -o "lowerdir=$build,upperdir=/tmp/suite/upper,workdir=/tmp/suite/work" "$build" ||
         fail "cannot lay a writable layer over the build tree"
+}
+
+# suite_beside_the_pedal <tests> <how many> <updater...>: the pedal in boot mode, the
+# tests run by ctest (under the command in suite_runner), and then the updater outside
+# the tests' wrappers. The pedal must receive nothing from the tests, and something from
+# the updater: the count is the wrappers' doing, not a pedal that nothing could reach.
+suite_beside_the_pedal() {
+    local tests=$1 count=$2
+    shift 2
+    start_pedal
     local began=$EPOCHREALTIME
-    timeout -k 10 "$suite_bound" ctest --test-dir "$build" -R "$suite_tests" -j 2 --output-on-failure \
+    timeout -k 10 "$suite_bound" "${suite_runner[@]}" ctest --test-dir "$build" -R "$tests" -j 2 --output-on-failure \
         >"$out/suite.log" 2>&1
-    local suite_s ran
+    local suite_s ran received
     suite_s=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
     ran=$(grep -cE 'Test +#[0-9]+: .*(Passed|\*\*\*Failed)' "$out/suite.log")
-    [ "$ran" -eq 3 ] || fail "$ran of the 3 tests ran to their end here: $(tail -n 5 "$out/suite.log" | tr -s '\n' ' ')"
-    local received
+    [ "$ran" -eq "$count" ] ||
+        fail "$ran of the $count tests ran to their end here: $(tail -n 5 "$out/suite.log" | tr -s '\n' ' ')"
     received=$(pedal_received) || fail "the pedal did not say what it received"
     # What the tests themselves found, in a machine slower than the ones they are made for.
     echo "tests: $(grep -o '[0-9]*% tests passed.*' "$out/suite.log") in $suite_s s; the pedal $received" >"$out/figures"
     [ "$received" = "received: 0 messages" ] || fail "the pedal was reached while the tests ran: $received"
 
-    # The same program outside the tests' wrappers does reach the pedal: the count above
-    # is the wrappers' doing, not a pedal that nothing could reach.
     mv "$out/pedal.log" "$out/pedal_during_tests.log"
     start_pedal
-    "$bin/quillex" >"$out/quillex.log" 2>&1 &
+    "$@" >"$out/quillex.log" 2>&1 &
     local updater=$!
-    wait_for_pedal "$start_bound" "answered a probe" || fail "outside the wrappers the updater did not find the pedal"
-    kill -TERM "$updater"
-    wait "$updater"
+    wait_for_pedal "$wine_start_bound" "answered a probe" || fail "outside the wrappers the updater did not find the pedal"
+    kill -KILL "$updater"
     received=$(pedal_received)
     echo "outside the wrappers the pedal $received" >>"$out/figures"
     [ "$received" != "received: 0 messages" ] || fail "outside the wrappers too the pedal received nothing"
+}
+
+case_suite_leaves_the_pedal_alone() {
+    writable_build
+    suite_runner=()
+    suite_beside_the_pedal "$suite_tests" 3 "$bin/quillex"
+}
+
+# The Windows programs' tests run on their desktop (desktop.sh) in the build's prefix,
+# which here is the fresh one made for the machines, with Wine's session started.
+case_wine_suite_leaves_the_pedal_alone() {
+    writable_build
+    start_wine
+    mkdir -p "$build/wine-prefix"
+    mount --bind /root/wine-prefix "$build/wine-prefix" || fail "cannot put the prefix in the build tree"
+    suite_runner=(bash "$sources/tests/windows/desktop.sh" "$build/wine-prefix")
+    suite_beside_the_pedal "$wine_suite_tests" 2 wine "$bin/quillex.exe"
 }
 
 # Stops the pedal and prints the line in which it says how many messages reached it.

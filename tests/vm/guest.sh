@@ -20,6 +20,7 @@ mount -t devpts devpts /dev/pts
 # The test's own files and the programs may lie under one of the places that get a
 # tmpfs below (a checkout in /tmp, say): they are reached through bind mounts in /run.
 here=$(dirname "${BASH_SOURCE[0]}")
+sources=$(cd "$here/../.." && pwd)
 mount -t tmpfs tmpfs /run
 mkdir -p /run/vm/tests /run/vm/bin /run/vm/pedal
 mount --bind "$here" /run/vm/tests
@@ -33,9 +34,23 @@ if [ -n "${vm_wine_prefix:-}" ]; then
     mount --bind "$vm_wine_prefix" /run/vm/wine-prefix
     vm_wine_prefix=/run/vm/wine-prefix
 fi
+# The test suite's cases run the tests as ctest names them: the sources and the build tree
+# at their own paths, which the tmpfs below may cover.
+if [ -n "${vm_build:-}" ]; then
+    mkdir -p /run/vm/sources /run/vm/build
+    mount --bind "$sources" /run/vm/sources
+    mount --bind "$vm_build" /run/vm/build
+fi
 for dir in /dev/shm /tmp /var/tmp /root /var/lib/xkb; do
     mount -t tmpfs tmpfs "$dir"
 done
+if [ -n "${vm_build:-}" ]; then
+    for tree in sources build; do
+        path=$sources
+        [ "$tree" = sources ] || path=$vm_build
+        [ -d "$path" ] || { mkdir -p "$path" && mount --bind "/run/vm/$tree" "$path"; }
+    done
+fi
 out=/mnt
 mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 results "$out"
 finish() {

@@ -9,8 +9,8 @@
 # The pedal is looked for beside the updater unless given. The cases of the Windows
 # updater (wine_*) run it under Wine in a copy of the given prefix, which is made on this
 # machine beforehand (tools/wine-run <prefix> --start, then --stop) and must not change
-# while the machines run. The case that runs the test suite inside (suite_*) needs the
-# build tree, which it runs the tests of as it lies on this machine.
+# while the machines run. The cases that run the test suite inside (*suite_*) need the
+# build tree, which they run the tests of as it lies on this machine.
 set -uo pipefail
 pedal_bin='' wine_prefix='' build=''
 while [ $# -gt 0 ]; do
@@ -33,8 +33,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Wine's first session in the machine (about 100 s) and its slower programs.
 case_bound_s=420
 wine_case_bound_s=720
-# The test suite's program-starting tests, two at a time, in the emulated machine.
-suite_case_bound_s=1800
+# The test suite's program-starting tests in the emulated machine (under Wine, after
+# Wine's first session).
+suite_case_bound_s=840
 # Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
 # side by side) and enough memory for an X server and two JUCE programs, more for Wine's
 # services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
@@ -57,7 +58,7 @@ elif [ ! -f "$wine_prefix/system.reg" ]; then
     exit 1
 fi
 for name in "$@"; do
-    [[ $name != suite_* ]] || [ -f "$build/CTestTestfile.cmake" ] || { echo "case $name needs --build=<a build tree>"; exit 1; }
+    [[ $name != *suite_* ]] || [ -f "$build/CTestTestfile.cmake" ] || { echo "case $name needs --build=<a build tree>"; exit 1; }
 done
 
 rm -rf "$scratch"
@@ -69,7 +70,8 @@ boot() {
     local bound=$case_bound_s memory=$memory_mb options="vm_case=$name vm_bin=$bin vm_pedal=$pedal_bin"
     if [[ $name == wine_* ]]; then
         bound=$wine_case_bound_s memory=$wine_memory_mb options+=" vm_wine_prefix=$wine_prefix"
-    elif [[ $name == suite_* ]]; then
+    fi
+    if [[ $name == *suite_* ]]; then
         bound=$suite_case_bound_s memory=$suite_memory_mb options+=" vm_build=$build"
     fi
     mkdir -p "$results"
