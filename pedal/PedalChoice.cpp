@@ -26,12 +26,15 @@ std::unique_ptr<midi::Ports> PedalChoice::choose(const Run& run, const SystemPor
 {
     if (!mayUseSystemPorts(run))
     {
-        const auto* why = run.testImage   ? "This build carries the test image, not the pedal's firmware"
-                          : run.paceGiven ? "This run sets the pedal's pace"
-                                          : "This run sets the simulated pedal's options";
-        say(juce::String(why) +
-            ": the system's MIDI ports are left alone, a real pedal is never updated this way. "
-            "Updating a simulated KV48.");
+        juce::StringArray why;
+        if (run.testImage)
+            why.add("this build carries the test image, not the pedal's firmware");
+        if (run.paceGiven)
+            why.add("this run sets the pedal's pace");
+        if (run.pedalSettingsGiven)
+            why.add("this run sets the simulated pedal's options");
+        say("The system's MIDI ports are left alone, a real pedal is never updated this way (" +
+            why.joinIntoString("; ") + "). Updating a simulated KV48.");
     }
     else if (auto ports = systemPorts(); ports != nullptr && bootModePedalAmong(*ports))
     {

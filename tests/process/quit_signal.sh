@@ -66,6 +66,12 @@ updated() {
 # In the middle of a transfer: at the pedal's own pace the erase wait alone lasts 20 s.
 start 1 --autoupdate
 signal_when "during the update" 255 erasing
+# The pace set, even to the pedal's own, marks a test run: the system's ports stay shut.
+if ! has_line "$out" "this run sets the pedal's pace"; then
+    echo "FAIL a run with the pace set to 1 did not leave the system's ports alone; it said:"
+    said
+    failures=$((failures + 1))
+fi
 
 # Before any update: the pedal is found, nobody has clicked.
 start 1
