@@ -95,8 +95,15 @@ bool heldWithin(const juce::String& name, int boundMs)
 {
     auto taken = std::make_shared<std::promise<bool>>();
     auto outcome = taken->get_future();
-    // Detached: a lock that hangs must not hang the test with it.
-    std::thread([taken, name] { taken->set_value(InstanceLock(name).isHeld()); }).detach();
+    // Detached: a lock that hangs must not hang the test with it. The lock is let go
+    // before the answer is given, so that the next taking does not find it still held.
+    std::thread(
+        [taken, name]
+        {
+            const bool held = InstanceLock(name).isHeld();
+            taken->set_value(held);
+        })
+        .detach();
     return outcome.wait_for(std::chrono::milliseconds(boundMs)) == std::future_status::ready && outcome.get();
 }
 
