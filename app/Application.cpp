@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/ExitDeadline.h"
 #include "messages/Messages.h"
 #include "midi/Midi.h"
 #include "platform/WindowProtocols.h"
@@ -101,7 +102,11 @@ std::unique_ptr<view::ViewInterface> Application::createView(controller::Control
 void Application::shutdown()
 {
     timing::Pause::sleep(shutdownPauseMs);
-    setApplicationReturnValue(components != nullptr ? components->getController().getResult() : noController);
+    const auto result = components != nullptr ? components->getController().getResult() : noController;
+    setApplicationReturnValue(result);
+    // From here on the verdict is made: what remains (the components, the framework, the
+    // system's libraries) must not keep a waiting script from it.
+    app::ExitDeadline::arm(result);
 }
 
 void Application::systemRequestedQuit()

@@ -11,25 +11,12 @@
 
 using testing_support::argb;
 using testing_support::MessageLoop;
+using testing_support::screenshot;
 
 namespace
 {
 
 using Palette = bv_LookAndFeel::Palette;
-
-/**
-    The whole screen as the X server has it, taken by ImageMagick's import. It is kept in
-    the test's working folder, to be looked at when the test fails.
-*/
-juce::Image screenshot()
-{
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile("title_bar_buttons.png");
-    juce::ChildProcess import;
-    if (!import.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}) ||
-        !import.waitForProcessToFinish(10000) || import.getExitCode() != 0)
-        return {};
-    return juce::ImageFileFormat::loadFrom(file);
-}
 
 juce::Colour at(const juce::Image& screen, juce::Point<int> point)
 {
@@ -73,7 +60,7 @@ TEST(FrameworkDrawnTitleBar, ScreenshotShowsTheThreeButtonsInTheUpdatersStyle)
     ASSERT_TRUE(MessageLoop::runUntil(
         [&]
         {
-            screen = screenshot();
+            screen = screenshot("title_bar_buttons.png");
             return screen.isValid() && at(screen, titleBar) == juce::Colour(Palette::grey);
         },
         20000))

@@ -22,6 +22,7 @@ using testing_support::DeliveryLog;
 using testing_support::MessageLoop;
 using testing_support::PanelParts;
 using testing_support::Recorder;
+using testing_support::screenshot;
 using testing_support::snapshot;
 
 namespace
@@ -112,6 +113,50 @@ TEST_F(MainWindowTest, ShowsThePanelCentredInANativeFrameWithACloseButtonOnly)
     const auto image = snapshot(window);
     EXPECT_EQ(argbAt(image, 5, 140), "ff0e222c") << "the window's background between the children";
     EXPECT_EQ(argbAt(image, 552, 170), "ff16323f") << "the update button";
+}
+
+namespace
+{
+
+/** How many pixels of the area differ between the two screenshots. */
+int pixelsChanged(const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    int changed = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (before.getPixelAt(x, y) != after.getPixelAt(x, y))
+                ++changed;
+    return changed;
+}
+
+} // namespace
+
+// What the panel is told is on the screen before the message thread goes on: at start-up
+// the search for the pedal comes next and holds the thread for as long as the system
+// takes to list its MIDI ports, and 300 ms for each port pair it tries.
+TEST_F(MainWindowTest, ShowsANewTextBeforeTheMessageThreadGoesOn)
+{
+    const auto title = parts.title.getScreenBounds();
+    const auto background = juce::Colour(bv_LookAndFeel::Palette::background);
+    juce::Image before;
+    // Until the window is on the server's screen, its first text drawn.
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&]
+        {
+            before = screenshot("before_the_new_text.png");
+            return before.isValid() &&
+                   before.getPixelAt(title.getX() - 1, title.getCentreY()) == background &&
+                   brightest(before.getClippedImage(title)) != background;
+        },
+        20000));
+
+    auto& panel = dynamic_cast<view::ViewInterface&>(*window.getContentComponent());
+    message::ProductInfoResponse productLine(juce::String::repeatedString(block, 12));
+    panel.handle(productLine);
+    // Taken with the message thread held here, as the search would hold it.
+    const auto after = screenshot("after_the_new_text.png");
+    ASSERT_TRUE(after.isValid());
+    EXPECT_GT(pixelsChanged(before, after, title), 500) << "the product line as the screen shows it";
 }
 
 namespace

@@ -77,4 +77,14 @@ bool samePixels(const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+juce::Image screenshot(const juce::String& fileName)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(fileName);
+    juce::ChildProcess import;
+    if (!import.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}) ||
+        !import.waitForProcessToFinish(10000) || import.getExitCode() != 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom(file);
+}
+
 } // namespace testing_support

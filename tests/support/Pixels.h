@@ -34,4 +34,11 @@ juce::Colour brightest(const juce::Image& image);
 /** True when both images have the same size, format and pixels. */
 bool samePixels(const juce::Image& a, const juce::Image& b);
 
+/**
+    The whole screen as the X server has it now, taken by ImageMagick's import, or an
+    invalid image when that fails. It is kept in the test's working folder under the given
+    name, to be looked at when a test fails. Blocks the calling thread until it is taken.
+*/
+juce::Image screenshot(const juce::String& fileName);
+
 } // namespace testing_support

@@ -1,5 +1,6 @@
 // Runs the tests on the message thread: the JUCE message manager is created here, on the
 // main thread, as the framework does for the real program.
+#include "app/ExitDeadline.h"
 #include "platform/WindowProtocols.h"
 
 #include <gtest/gtest.h>
@@ -25,5 +26,9 @@ int main(int argc, char** argv)
     const platform::WindowProtocols protocols;
     const juce::ScopedJuceInitialiser_GUI framework;
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+    // The verdict is out; the framework's and the system's clean-up must not hold the
+    // test run past it.
+    app::ExitDeadline::arm(result);
+    return result;
 }
