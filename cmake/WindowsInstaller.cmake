@@ -37,5 +37,7 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 
 # Beside the program: its licence and the notices of what is linked into it.
 include(WindowsNotices)
+# Signed when the build is given a certificate.
+include(WindowsSigning)
 
 include(CPack)
