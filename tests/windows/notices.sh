@@ -26,7 +26,7 @@ unzip -q -d "$scratch/zip" "$scratch"/out/*.zip || exit 1
 # The ZIP holds one folder, named like the package, with the program in it.
 zip_root=$(dirname "$(find "$scratch/zip" -name quillex.exe)")
 
-while IFS=$'\t' read -r file source covers; do
+while IFS=$'\t' read -r file source _; do
     for package in installer zip; do
         root="$scratch/installer"
         [ $package = installer ] || root=$zip_root
@@ -78,7 +78,7 @@ done <<<"$origins"
 
 # The DLLs Windows itself has, which the program may import: nothing of them is shipped.
 windows_dlls=" advapi32 comdlg32 dxgi gdi32 imm32 kernel32 msvcrt ole32 oleaut32 rpcrt4 shell32 shlwapi user32 version wininet winmm winspool ws2_32 wsock32 "
-imports=$("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: \(.*\)\.[A-Za-z]*$/\1/p' | tr 'A-Z' 'a-z')
+imports=$("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: \(.*\)\.[A-Za-z]*$/\1/p' | tr '[:upper:]' '[:lower:]')
 expect "the program imports DLLs" yes "$([ -n "$imports" ] && echo yes)"
 for dll in $imports; do
     case "$windows_dlls" in

@@ -43,7 +43,7 @@ changed() {
     local byte
     byte=$(od -An -tu1 -j40000 -N1 "$1")
     cp "$1" "$scratch/changed.exe"
-    printf "\\$(printf %03o $(((byte + 1) % 256)))" |
+    printf '%b' "\\0$(printf %03o $(((byte + 1) % 256)))" |
         dd of="$scratch/changed.exe" bs=1 seek=40000 conv=notrunc 2>/dev/null
     echo "$scratch/changed.exe"
 }
