@@ -23,6 +23,8 @@ set(CPACK_UPDATER_SIGNING_NAME "${CPACK_NSIS_DISPLAY_NAME}")
 set(CPACK_UPDATER_SIGNING_TIMESTAMP_URL "${UPDATER_SIGNING_TIMESTAMP_URL}")
 
 if(UPDATER_SIGNING_CERTIFICATE AND UPDATER_SIGNING_KEY)
+    # Looked for now so that a build meant to be signed stops here rather than at
+    # packaging; tools/sign-windows runs it from the PATH.
     find_program(OSSLSIGNCODE osslsigncode REQUIRED)
     set(CPACK_UPDATER_SIGNING_CERTIFICATE "${UPDATER_SIGNING_CERTIFICATE}")
     set(CPACK_UPDATER_SIGNING_KEY "${UPDATER_SIGNING_KEY}")
