@@ -35,4 +35,9 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 # An earlier version is removed before the new one goes in.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 
+# Beside the program: its licence and the notices of what is linked into it.
+include(WindowsNotices)
+# Signed when the build is given a certificate.
+include(WindowsSigning)
+
 include(CPack)

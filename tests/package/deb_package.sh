@@ -154,6 +154,29 @@ else
     sed 's/^/    /' "$scratch/hardening.log"
 fi
 
+# --- Copyright ------------------------------------------------------------------------
+# What is compiled into the program besides its own code is named in the package's
+# copyright, as the Windows packages carry the notice of everything linked in: each
+# module of the framework's library, and no static library of anything else. What the
+# program links as shared libraries comes with its own package's copyright.
+copyright="$root/usr/share/doc/quillex/copyright"
+archives=$(ninja -C "$build_dir" -t commands bin/quillex | tail -n 1 | tr ' ' '\n' | grep '\.a$')
+[ -n "$archives" ] || fail "the program's link names no library of the build"
+for archive in $archives; do
+    case "$(basename "$archive")" in
+    libupdater_core.a) ;;
+    libjuce_modules.a)
+        modules=$(ar t "$build_dir/$archive" | sed -n 's/^\(juce_[a-z_]*\)\.cpp\.o$/\1/p')
+        [ -n "$modules" ] || fail "no module of the framework found in $archive"
+        for module in $modules; do
+            grep -q "^\(Files:\)\? *modules/$module/\*$" "$copyright" && ok "copyright names $module" ||
+                fail "$module is compiled in, but the copyright does not name it"
+        done
+        ;;
+    *) fail "$archive is compiled in, but the copyright does not name it" ;;
+    esac
+done
+
 # --- Dependencies ---------------------------------------------------------------------
 # The package names in Depends, without versions; alternatives count as named.
 declared=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sed '/^$/d' | sort -u)
