@@ -63,6 +63,9 @@ bool namesMatch(const PortOfDevice& a, const PortOfDevice& b)
 
 bool PortPairing::sameDevice(const juce::String& inputName, const juce::String& outputName)
 {
+    if (inputName == outputName)
+        return true;
+
     const auto input = portOf(inputName, inputWrapper);
     const auto output = portOf(outputName, outputWrapper);
     return input.number == output.number && input.device.isNotEmpty() && namesMatch(input, output);

@@ -9,9 +9,9 @@ namespace midi
     Whether an input port and an output port belong to the same device, told from their
     names as the operating system presents them.
 
-    Where a system names a device's two ports alike (ALSA through the framework, Wine, a
-    USB-MIDI device's first port on Windows), equal names pair. Windows decorates names in
-    ways that can make one device's input and output differ:
+    Equal names always pair: a system that names a device's two ports alike (ALSA through
+    the framework, Wine, a USB-MIDI device's first port on Windows) needs nothing more. Windows decorates
+   names in ways that can make one device's input and output differ:
     - a device's further ports are "MIDIIN2 (name)" and "MIDIOUT2 (name)": the same name
       and port number pair, and a port never pairs with another port number;
     - a name is cut at 31 characters, its decoration included, so that an output may lose

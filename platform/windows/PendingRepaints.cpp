@@ -86,6 +86,10 @@ private:
         if (message == WM_DISPLAYCHANGE)
             if (auto* self = reinterpret_cast<DisplayChanges*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
                 self->onChange();
+        // taskkill asks every top-level window to close; whether the program ends is for
+        // its quit handling to decide, and until it does, this window keeps listening.
+        if (message == WM_CLOSE)
+            return 0;
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
