@@ -12,9 +12,12 @@ RepaintFallback::RepaintFallback(std::vector<DisplayAnswer> displayAnswers)
 
 bool RepaintFallback::windowNeedsTimer(DisplayId windowDisplay) const
 {
-    return std::none_of(answers.begin(), answers.end(),
-                        [windowDisplay](const DisplayAnswer& answer)
-                        { return answer.display == windowDisplay && answer.reportsVerticalBlanks; });
+    // The framework waits on the first output, in the system's order, that stands for
+    // the window's display.
+    const auto answer = std::find_if(answers.begin(), answers.end(),
+                                     [windowDisplay](const DisplayAnswer& candidate)
+                                     { return candidate.display == windowDisplay; });
+    return answer == answers.end() || !answer->reportsVerticalBlanks;
 }
 
 RepaintFallback::Pace RepaintFallback::paceFor(const std::vector<DisplayId>& windowDisplays) const

@@ -38,6 +38,7 @@ public:
         repaint, // some window needs its repaints handed on
     };
 
+    /** The answers of the outputs attached to the desktop, in the system's order. */
     explicit RepaintFallback(std::vector<DisplayAnswer> displayAnswers);
 
     bool windowNeedsTimer(DisplayId windowDisplay) const;

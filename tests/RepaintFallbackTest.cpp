@@ -55,5 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Pace::repaint},
         FallbackCase{"NoDisplayAtAll", {}, {noDisplay}, {true}, Pace::repaint},
         FallbackCase{"WindowOnADisplayNoOutputStandsFor", {{left, true}}, {remote}, {true}, Pace::repaint},
+        // Two outputs for one display: the framework waits on the first.
+        FallbackCase{"DisplayListedTwice", {{left, false}, {left, true}}, {left}, {true}, Pace::repaint},
         FallbackCase{"NoWindowYet", {{left, true}}, {}, {}, Pace::watch}),
     [](const auto& info) { return std::string(info.param.name); });
