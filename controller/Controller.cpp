@@ -99,6 +99,10 @@ void Controller::handle(message::BaseMessage& message)
         onDeviceNotFound(message);
         break;
 
+    case Code::devicesInUse:
+        onDevicesInUse(static_cast<const message::DevicesInUse&>(message).deviceNames);
+        break;
+
     case Code::deviceFound:
         onDeviceFound(static_cast<const message::DeviceFound&>(message).deviceName);
         break;
@@ -149,7 +153,29 @@ void Controller::onDeviceNotFound(message::BaseMessage& notFound)
 {
     toView(&notFound);
     toView(new message::UpdateButtonDisable());
+    endAutomaticRunWithoutPedal();
+}
 
+void Controller::onDevicesInUse(const juce::StringArray& deviceNames)
+{
+    // Only a pedal in boot mode is the user's business here; other equipment that another
+    // program holds is as good as absent.
+    for (const auto& name : deviceNames)
+        if (isInBootMode(name))
+        {
+            toView(new message::DeviceFound(name));
+            toView(new message::TextMessage(inUseText));
+            toView(new message::UpdateButtonDisable());
+            endAutomaticRunWithoutPedal();
+            return;
+        }
+
+    auto* notFound = new message::DeviceNotFound();
+    onDeviceNotFound(*notFound);
+}
+
+void Controller::endAutomaticRunWithoutPedal()
+{
     if (manualMode == 0 && !deviceFound)
     {
         result = failure;

@@ -49,6 +49,10 @@ public:
         "Firmware upgrade failed. Please try again by closing FW Updater and then rerun";
     static constexpr const char* erasingText = "Erasing old FW";
     static constexpr const char* writingText = "Updating to new FW";
+    /** Shown with the pedal's name when another program holds its port, which on Windows
+        keeps every other program out. */
+    static constexpr const char* inUseText =
+        "Device is in use by another MIDI application. Please quit it and rerun FW Updater";
 
     /** Whether a port of this name is a pedal's boot loader, the only thing to update. */
     static bool isInBootMode(const juce::String& deviceName);
@@ -56,6 +60,8 @@ public:
 private:
     void onDeviceFound(const juce::String& deviceName);
     void onDeviceNotFound(message::BaseMessage& notFound);
+    void onDevicesInUse(const juce::StringArray& deviceNames);
+    void endAutomaticRunWithoutPedal();
     void onStatus(int status);
     void onSvnNumber(const juce::String& svnNumber, int source);
     void onClose();

@@ -63,7 +63,12 @@ void Downloader::handle(message::BaseMessage& message)
         }
         else
         {
-            controller->post(new message::DeviceNotFound());
+            juce::StringArray inUse;
+            midi->getDevicesInUse(inUse);
+            if (inUse.isEmpty())
+                controller->post(new message::DeviceNotFound());
+            else
+                controller->post(new message::DevicesInUse(inUse));
         }
         break;
     }

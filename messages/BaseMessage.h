@@ -32,6 +32,7 @@ struct Code
         deviceFound = 20,
         updateStatus = 21,
         openMidiDevice = 22,
+        devicesInUse = 23,
     };
 };
 

@@ -37,6 +37,11 @@ bool DeviceFound::equals(const BaseMessage& other) const
     return other.type == type && static_cast<const DeviceFound&>(other).deviceName == deviceName;
 }
 
+bool DevicesInUse::equals(const BaseMessage& other) const
+{
+    return other.type == type && static_cast<const DevicesInUse&>(other).deviceNames == deviceNames;
+}
+
 bool UpdateStatus::equals(const BaseMessage& other) const
 {
     return other.type == type && static_cast<const UpdateStatus&>(other).status == status;

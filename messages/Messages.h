@@ -134,6 +134,20 @@ public:
     const juce::String deviceName;
 };
 
+/** No pedal answered, and these port pairs (their input names) could not be asked:
+    another program holds them. */
+class DevicesInUse final : public BaseMessage
+{
+public:
+    static constexpr std::int32_t code = Code::devicesInUse;
+
+    explicit DevicesInUse(const juce::StringArray& names) : BaseMessage(code), deviceNames(names) {}
+
+    bool equals(const BaseMessage& other) const override;
+
+    const juce::StringArray deviceNames;
+};
+
 /** Where the update stands; the controller turns it into a status text and a verdict. */
 class UpdateStatus final : public BaseMessage
 {

@@ -1,5 +1,6 @@
 #include "midi/Midi.h"
 
+#include "midi/PortPairing.h"
 #include "midi/SysExProtocol.h"
 #include "timing/Pause.h"
 
@@ -35,14 +36,25 @@ bool Midi::openDevice(std::uint16_t midiIdToOpen)
     const juce::ScopedLock lock(portLock);
     probeAnswered = false;
     midiId = midiIdToOpen;
+    devicesInUse.clear();
 
     const auto inputs = ports->getInputs();
     const auto outputs = ports->getOutputs();
 
     for (const auto& inputInfo : inputs)
         for (const auto& outputInfo : outputs)
-            if (inputInfo.name == outputInfo.name && tryPair(inputInfo, outputInfo))
-                return true;
+            if (PortPairing::sameDevice(inputInfo.name, outputInfo.name))
+                switch (tryPair(inputInfo, outputInfo))
+                {
+                case Attempt::answered:
+                    devicesInUse.clear();
+                    return true;
+                case Attempt::inUse:
+                    devicesInUse.addIfNotAlreadyThere(inputInfo.name);
+                    break;
+                case Attempt::silent:
+                    break;
+                }
 
     // Nothing answered: the pair held before (a pedal that has since vanished) must not
     // stay open, or sends would go on reporting success to a stale port.
@@ -50,13 +62,13 @@ bool Midi::openDevice(std::uint16_t midiIdToOpen)
     return false;
 }
 
-bool Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDeviceInfo& outputInfo)
+Midi::Attempt Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDeviceInfo& outputInfo)
 {
     input = ports->openInput(inputInfo.identifier, this);
     if (input == nullptr)
     {
         closeDevice();
-        return false;
+        return Attempt::inUse;
     }
     input->start();
 
@@ -64,7 +76,7 @@ bool Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDevice
     if (output == nullptr)
     {
         closeDevice();
-        return false;
+        return Attempt::inUse;
     }
 
     const auto probe = protocol::framed(protocol::request(midiId, protocol::probe, withSuffix));
@@ -74,12 +86,12 @@ bool Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDevice
     if (probeAnswered)
     {
         deviceName = input->getName();
-        return true;
+        return Attempt::answered;
     }
 
     input->stop();
     closeDevice();
-    return false;
+    return Attempt::silent;
 }
 
 void Midi::closeDevice()
@@ -95,6 +107,12 @@ void Midi::getDeviceName(juce::String& name)
 {
     const juce::ScopedLock lock(portLock);
     name = deviceName;
+}
+
+void Midi::getDevicesInUse(juce::StringArray& names)
+{
+    const juce::ScopedLock lock(portLock);
+    names = devicesInUse;
 }
 
 bool Midi::sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,

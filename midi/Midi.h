@@ -13,7 +13,7 @@ namespace midi
 
 /**
     The updater's only contact with MIDI hardware. It finds the pedal by probing every
-    input/output port pair of equal name, holds the pair that answered, sends System
+    input/output port pair of one device (PortPairing), holds the pair that answered, sends System
     Exclusive messages and receives the pedal's answers on the MIDI input thread, where
     it turns them into a flag, two events and a reply buffer for whoever is waiting.
 
@@ -36,6 +36,7 @@ public:
     bool openDevice(std::uint16_t midiId) override;
     void closeDevice() override;
     void getDeviceName(juce::String& name) override;
+    void getDevicesInUse(juce::StringArray& names) override;
     bool sendAndReceive(const juce::Array<std::uint8_t>& request, juce::Array<std::uint8_t>& reply,
                         int polls) override;
     bool sendSysEx(const juce::Array<std::uint8_t>& message) override;
@@ -53,16 +54,23 @@ public:
 
 private:
     bool isOpen() const;
-    bool tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDeviceInfo& outputInfo);
+    enum class Attempt
+    {
+        answered,
+        silent,
+        inUse, // a port of the pair could not be opened
+    };
+    Attempt tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::MidiDeviceInfo& outputInfo);
 
     const std::unique_ptr<Ports> ports;
     std::atomic<std::uint16_t> midiId{0};
     std::atomic<bool> probeAnswered{false};
     std::atomic<bool> replyReceived{false};
     juce::CriticalSection replyLock; // the reply buffer and its flag
-    juce::CriticalSection portLock;  // the ports and the device name
+    juce::CriticalSection portLock;  // the ports and the device names
     juce::Array<std::uint8_t> replyBuffer;
     juce::String deviceName;
+    juce::StringArray devicesInUse;
     std::unique_ptr<InputPort> input;
     std::unique_ptr<OutputPort> output;
     juce::WaitableEvent eraseDone;

@@ -17,14 +17,18 @@ class MidiIf
 public:
     virtual ~MidiIf() = default;
 
-    /** Finds the pedal with this MIDI id by probing every equal-named port pair and keeps
-        the first that answers open; when none answers, the link ends up closed. Blocks
-        300 ms for every pair it tries. */
+    /** Finds the pedal with this MIDI id by probing every port pair of one device (see
+        PortPairing) and keeps the first that answers open; when none answers, the link
+        ends up closed. Blocks 300 ms for every pair it tries. */
     virtual bool openDevice(std::uint16_t midiId) = 0;
     /** Lets go of the ports; harmless when nothing is open. */
     virtual void closeDevice() = 0;
     /** The name of the pedal's input port after a successful openDevice, else empty. */
     virtual void getDeviceName(juce::String& name) = 0;
+    /** The input names of the port pairs that the last openDevice could not open, so could
+        not ask: on a system where one program at a time may hold a port (Windows), those
+        another program holds. Empty after a successful openDevice. */
+    virtual void getDevicesInUse(juce::StringArray& names) = 0;
     /** Sends `request` and waits for a reply, checking every 10 ms at most `polls` times
         (none when `polls` is 0 or negative). On success `reply` holds every reply received
         since sending. */

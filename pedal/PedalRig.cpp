@@ -20,6 +20,7 @@ PedalRig::PedalRig(Options options) : host(virtualMidi.hostPorts())
         addSilent(options.pedal.bootName);
 
     pedalPorts = virtualMidi.addDevice();
+    virtualMidi.setInUseElsewhere(static_cast<int>(silentPorts.size()), options.pedalInUseElsewhere);
     simulatedPedal = std::make_unique<SimulatedPedal>(
         *pedalPorts, model::embedded::image, static_cast<int>(model::embedded::imageSize), options.pedal);
 }

@@ -29,6 +29,8 @@ public:
         /** Port pairs of other names, listed first, that never answer: what a desktop has
             besides the pedal (the system's MIDI through port, other equipment). */
         int otherDevices = 0;
+        /** Another program holds the pedal's ports, so that they cannot be opened. */
+        bool pedalInUseElsewhere = false;
     };
 
     PedalRig();

@@ -81,7 +81,7 @@ public:
     {
         int slot = 0, generation = 0;
         juce::String name;
-        if (!system.findPresent(identifier, inputDirection, slot, generation, name))
+        if (!system.findOpenable(identifier, inputDirection, slot, generation, name))
             return nullptr;
         return std::make_unique<VirtualInput>(system, system.openInput(slot, generation, callback), name);
     }
@@ -90,7 +90,7 @@ public:
     {
         int slot = 0, generation = 0;
         juce::String name;
-        if (!system.findPresent(identifier, outputDirection, slot, generation, name))
+        if (!system.findOpenable(identifier, outputDirection, slot, generation, name))
             return nullptr;
         return std::make_unique<VirtualOutput>(system, slot, generation);
     }
@@ -112,11 +112,18 @@ VirtualMidi::~VirtualMidi()
     deliverer.join();
 }
 
-std::unique_ptr<PedalPorts> VirtualMidi::addDevice()
+std::unique_ptr<PedalPorts> VirtualMidi::addDevice(Naming naming)
 {
     const std::lock_guard<std::mutex> lock(stateLock);
     slots.emplace_back();
+    slots.back().naming = std::move(naming);
     return std::make_unique<VirtualPair>(*this, static_cast<int>(slots.size()) - 1);
+}
+
+void VirtualMidi::setInUseElsewhere(int device, bool inUse)
+{
+    const std::lock_guard<std::mutex> lock(stateLock);
+    slots.at(static_cast<std::size_t>(device)).inUseElsewhere = inUse;
 }
 
 std::unique_ptr<midi::Ports> VirtualMidi::hostPorts()
@@ -155,28 +162,35 @@ juce::String VirtualMidi::identifier(const char* direction, int slot, int genera
     return juce::String(direction) + "-" + juce::String(slot) + "-" + juce::String(generation);
 }
 
+juce::String VirtualMidi::portName(const Slot& slot, const char* direction)
+{
+    return slot.naming ? slot.naming(slot.name, juce::String(direction) == inputDirection) : slot.name;
+}
+
 juce::Array<juce::MidiDeviceInfo> VirtualMidi::list(const char* direction)
 {
     const std::lock_guard<std::mutex> lock(stateLock);
     juce::Array<juce::MidiDeviceInfo> ports;
     for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot)
         if (slots[slot].present)
-            ports.add({slots[slot].name, identifier(direction, slot, slots[slot].generation)});
+            ports.add(
+                {portName(slots[slot], direction), identifier(direction, slot, slots[slot].generation)});
     return ports;
 }
 
-bool VirtualMidi::findPresent(const juce::String& id, const char* direction, int& slot, int& generation,
-                              juce::String& name)
+bool VirtualMidi::findOpenable(const juce::String& id, const char* direction, int& slot, int& generation,
+                               juce::String& name)
 {
     const std::lock_guard<std::mutex> lock(stateLock);
     for (int candidate = 0; candidate < static_cast<int>(slots.size()); ++candidate)
     {
         const auto& entry = slots[candidate];
-        if (entry.present && identifier(direction, candidate, entry.generation) == id)
+        if (entry.present && !entry.inUseElsewhere &&
+            identifier(direction, candidate, entry.generation) == id)
         {
             slot = candidate;
             generation = entry.generation;
-            name = entry.name;
+            name = portName(entry, direction);
             return true;
         }
     }

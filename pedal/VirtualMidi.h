@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,8 +35,24 @@ public:
     VirtualMidi();
     ~VirtualMidi();
 
-    /** A new slot for a device's port pair, empty until the device presents it. */
-    std::unique_ptr<PedalPorts> addDevice();
+    /**
+        How the system names a device's ports, from the name the device gives itself and
+        the port's direction. Operating systems decorate names (Windows adds "MIDIIN2 (...)"
+        to a device's further ports, cuts names at 31 characters, may append the jacks'
+        names), so that a device's input and output need not be named alike.
+    */
+    using Naming = std::function<juce::String(const juce::String& deviceName, bool isInput)>;
+
+    /** A new slot for a device's port pair, empty until the device presents it; its ports
+        are named as the device names itself unless `naming` is given. */
+    std::unique_ptr<PedalPorts> addDevice(Naming naming = {});
+
+    /**
+        While set, opening either port of the device in slot `device` (slots count from 0
+        in the order of addDevice) fails, as on a system whose ports one program at a time
+        may hold, while another program holds them. Ports already open stay open.
+    */
+    void setInUseElsewhere(int device, bool inUse);
 
     /** The host's view of this system; must not outlive it. */
     std::unique_ptr<midi::Ports> hostPorts();
@@ -66,8 +83,10 @@ private:
     struct Slot
     {
         juce::String name;
+        Naming naming;
         Receiver* receiver = nullptr;
         bool present = false;
+        bool inUseElsewhere = false;
         int generation = 0; // a new generation of identifiers each time the ports appear
     };
 
@@ -87,9 +106,11 @@ private:
     };
 
     static juce::String identifier(const char* direction, int slot, int generation);
+    static juce::String portName(const Slot& slot, const char* direction);
     juce::Array<juce::MidiDeviceInfo> list(const char* direction);
-    bool findPresent(const juce::String& id, const char* direction, int& slot, int& generation,
-                     juce::String& name);
+    /** The present, openable port of this identifier: its slot, generation and name. */
+    bool findOpenable(const juce::String& id, const char* direction, int& slot, int& generation,
+                      juce::String& name);
 
     void present(int slot, const juce::String& name, Receiver& receiver);
     void withdraw(int slot);

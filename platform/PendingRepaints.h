@@ -10,12 +10,16 @@ namespace platform
     message thread once the framework is connected to its display.
 
     Windows: the framework collects each window's repaints and hands them to the system
-    when the display reports its vertical blank, which a thread waits for through DXGI.
-    Where the display cannot report it (Wine answers "not implemented"; remote and some
-    virtual displays may too), that wait fails every time, the repaints are never handed
-    on, and a window keeps what it first showed: the progress bar and the status line stop
-    moving while the update runs. Checked once here; where the wait fails, a timer hands
-    the repaints on at the usual 60 Hz instead. Where it works, nothing runs.
+    when the display the window is on reports its vertical blank, which a thread per
+    display waits for through DXGI. Where the display cannot report it (Wine answers "not
+    implemented"; remote and some virtual displays may too), or the window is on a display
+    that no output stands for, the repaints are never handed on, and the window keeps what
+    it first showed: the progress bar and the status line stop moving while the update
+    runs. So the displays are asked at start and again whenever they change, and each
+    window is judged by the display it is on (RepaintFallback): a timer hands on the
+    repaints of the windows that need it at the usual 60 Hz, looks a few times a second
+    for a window moving where it would need it while some display fails, and stops where
+    every window is well served.
 
     Linux: nothing to do; the framework repaints from a timer of its own.
 */

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"Unassigned8Ignored", [] { return new RawMessage(8); }, "", false},
         RouteCase{"Unassigned9Ignored", [] { return new RawMessage(9); }, "", false},
         RouteCase{"Unassigned18Ignored", [] { return new RawMessage(18); }, "", false},
-        RouteCase{"CodeAbove22Ignored", [] { return new RawMessage(23); }, "", false},
+        RouteCase{"CodeAbove23Ignored", [] { return new RawMessage(24); }, "", false},
         RouteCase{"NegativeCodeIgnored", [] { return new RawMessage(-1); }, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -239,6 +239,50 @@ INSTANTIATE_TEST_SUITE_P(ModesAndHistory, ControllerNotFoundRule,
                                                       1},
                                          NotFoundCase{"AutoAfterDeviceStaysOpen", automatic, true, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+
+struct InUseCase
+{
+    const char* name;
+    int mode;
+    juce::StringArray devicesInUse;
+    const char* expectedSummary;
+    int expectedResult;
+    int expectedQuits;
+};
+
+class ControllerInUseRule : public ControllerTest, public testing::WithParamInterface<InUseCase>
+{
+};
+
+} // namespace
+
+// A pedal whose port another program holds is shown with what to do; other equipment held
+// elsewhere counts for nothing, so without a pedal it is the not-found case.
+TEST_P(ControllerInUseRule, ShowsThePedalInUseAndEndsAnAutomaticRun)
+{
+    startIn(GetParam().mode);
+    send(new DevicesInUse(GetParam().devicesInUse));
+
+    EXPECT_EQ(log.summary(), GetParam().expectedSummary);
+    if (log.size() == 3)
+    {
+        EXPECT_EQ(log[0].as<DeviceFound>().deviceName, "KV48 boot");
+        EXPECT_EQ(log[1].as<TextMessage>().text, controller::Controller::inUseText);
+    }
+    EXPECT_EQ(controller.getResult(), GetParam().expectedResult);
+    EXPECT_EQ(application.quitRequests, GetParam().expectedQuits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndDevices, ControllerInUseRule,
+    testing::Values(
+        InUseCase{"ManualPedalInUse", manual, {"Keyboard", "KV48 boot"}, "view:20 view:10 view:7", 0, 0},
+        InUseCase{"AutoPedalInUse", automatic, {"KV48 boot"}, "view:20 view:10 view:7", -1, 1},
+        InUseCase{"AutoOnlyOtherDeviceInUse", automatic, {"Keyboard"}, "view:19 view:7", -1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace
 {

@@ -40,6 +40,7 @@ public:
     }
     void closeDevice() override { note("close"); }
     void getDeviceName(juce::String& name) override { name = "KV48 boot"; }
+    void getDevicesInUse(juce::StringArray& names) override { names.clear(); }
 
     bool sendAndReceive(const juce::Array<std::uint8_t>&, juce::Array<std::uint8_t>& reply, int) override
     {

@@ -1,4 +1,5 @@
 #include "midi/Midi.h"
+#include "midi/PortPairing.h"
 #include "midi/SysExProtocol.h"
 #include "model/FirmwareClass.h"
 #include "pedal/SilentDevice.h"
@@ -153,6 +154,155 @@ TEST_F(MidiLinkTest, PairsOnlyNamesThatAreExactlyEqual)
     // probed twice.
     EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{probeMessage});
 }
+
+TEST_F(MidiLinkTest, APairAnotherProgramHoldsIsReportedAndNotProbed)
+{
+    auto& pedal = addPedal();
+    system.setInUseElsewhere(0, true);
+
+    EXPECT_FALSE(link.openDevice(pedalId));
+    juce::StringArray inUse;
+    link.getDevicesInUse(inUse);
+    EXPECT_EQ(inUse, juce::StringArray{"KV48 boot"});
+    EXPECT_TRUE(pedal.received().empty());
+
+    // Once the other program lets go, the pedal is found and nothing is reported in use.
+    system.setInUseElsewhere(0, false);
+    EXPECT_TRUE(link.openDevice(pedalId));
+    link.getDevicesInUse(inUse);
+    EXPECT_TRUE(inUse.isEmpty());
+}
+
+namespace
+{
+
+using Naming = pedal::VirtualMidi::Naming;
+
+// Port names as Windows presents a USB-MIDI device's: the product string, cut to the
+// 31 characters a port name holds, decorations included.
+juce::String cut(const juce::String& name)
+{
+    return name.substring(0, midi::PortPairing::longestName);
+}
+
+Naming firstPort(const juce::String& instancePrefix = {})
+{
+    return [instancePrefix](const juce::String& name, bool) { return cut(instancePrefix + name); };
+}
+
+// A device's further ports: "MIDIIN2 (name)", "MIDIOUT2 (name)".
+Naming furtherPort(int number, const juce::String& instancePrefix = {})
+{
+    return [number, instancePrefix](const juce::String& name, bool isInput)
+    {
+        return cut(juce::String(isInput ? "MIDIIN" : "MIDIOUT") + juce::String(number) + " (" +
+                   instancePrefix + name + ")");
+    };
+}
+
+// Windows MIDI Services' names from the device and its jacks.
+Naming withJackNames()
+{
+    return [](const juce::String& name, bool isInput) { return cut(name + (isInput ? " In" : " Out")); };
+}
+
+struct NamedDevice
+{
+    juce::String name; // as the device names itself
+    Naming naming;
+    bool answers; // a pedal that answers the probe, or a device that never does
+};
+
+struct NamingCase
+{
+    const char* name;
+    std::vector<NamedDevice> devices; // in the system's order
+    juce::String pedalFoundAs;
+};
+
+class WindowsPortNames : public MidiLinkTest, public testing::WithParamInterface<NamingCase>
+{
+};
+
+// The devices of the input and the output of every pair the link opened, from the host's
+// events: "open in-<device>-<generation>" ... "open out-<device>-<generation>".
+std::vector<std::pair<juce::String, juce::String>>
+devicesOfPairsTried(const std::vector<juce::String>& events)
+{
+    std::vector<std::pair<juce::String, juce::String>> pairs;
+    juce::String inputDevice;
+    for (const auto& event : events)
+    {
+        const auto device =
+            event.fromFirstOccurrenceOf("-", false, false).upToFirstOccurrenceOf("-", false, false);
+        if (event.startsWith("open in-"))
+            inputDevice = device;
+        else if (event.startsWith("open out-"))
+            pairs.emplace_back(inputDevice, device);
+    }
+    return pairs;
+}
+
+} // namespace
+
+TEST_P(WindowsPortNames, FindsThePedalAndNeverPairsTwoDevices)
+{
+    for (const auto& device : GetParam().devices)
+    {
+        devices.push_back(system.addDevice(device.naming));
+        if (device.answers)
+        {
+            SimulatedPedal::Settings settings;
+            settings.bootName = device.name;
+            pedals.push_back(std::make_unique<SimulatedPedal>(*devices.back(), firmware.getData(),
+                                                              firmware.getSize(), settings));
+        }
+        else
+        {
+            silentDevices.push_back(std::make_unique<pedal::SilentDevice>());
+            devices.back()->present(device.name, *silentDevices.back());
+        }
+    }
+
+    ASSERT_TRUE(link.openDevice(pedalId));
+    juce::String name;
+    link.getDeviceName(name);
+    EXPECT_EQ(name, GetParam().pedalFoundAs);
+    const auto pairs = devicesOfPairsTried(system.hostEvents());
+    for (const auto& [input, output] : pairs)
+        EXPECT_EQ(input, output) << "the input of one device tried with the output of another";
+    EXPECT_EQ(pedals.back()->received().size(), 1u) << "probed once, through its own pair";
+}
+
+const juce::String longProduct = "KV48 boot loader, firmware update mode";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WindowsPortNames,
+    testing::Values(
+        NamingCase{"UnderWine",
+                   {{"Midi Through - Midi Through Port-0", {}, false}, {"KV48 - KV48 boot", {}, true}},
+                   "KV48 - KV48 boot"},
+        NamingCase{"FirstPort",
+                   {{"Other device", firstPort(), false}, {"KV48 boot", firstPort(), true}},
+                   "KV48 boot"},
+        NamingCase{"FurtherPort",
+                   {{"KV48 boot", firstPort(), false}, {"KV48 boot", furtherPort(2), true}},
+                   "MIDIIN2 (KV48 boot)"},
+        NamingCase{
+            "LongProductStringCut", {{longProduct, firstPort(), true}}, "KV48 boot loader, firmware upda"},
+        NamingCase{"LongProductStringOnAFurtherPort",
+                   {{longProduct, firstPort(), false}, {longProduct, furtherPort(2), true}},
+                   "MIDIIN2 (KV48 boot loader, firm"},
+        NamingCase{"TwoPedals",
+                   {{"KV48 boot", firstPort(), false}, {"KV48 boot", firstPort("2- "), true}},
+                   "2- KV48 boot"},
+        NamingCase{"TwoPedalsOnFurtherPorts",
+                   {{"KV48 boot", furtherPort(2), false}, {"KV48 boot", furtherPort(2, "2- "), true}},
+                   "MIDIIN2 (2- KV48 boot)"},
+        NamingCase{"InputAndOutputNamedApart",
+                   {{"Keyboard", withJackNames(), false}, {"KV48 boot", withJackNames(), true}},
+                   "KV48 boot In"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MidiLinkTest, IgnoresProbeAnswersForAnotherModel)
 {

@@ -222,6 +222,35 @@ TEST_P(WholeUpdate, LinkStaysPutOnceThePedalIsAskedForItsNumber)
         EXPECT_LT(event.timeMs, askedAtMs) << event.what << " after the first SVN request";
 }
 
+// Where a port has one user at a time (Windows), a program holding the pedal's ports
+// keeps the updater out: the user sees the pedal and what to do, an automatic run ends
+// as a failure, and nothing reaches the pedal.
+TEST_P(WholeUpdate, PedalHeldByAnotherProgramIsShownWithWhatToDo)
+{
+    UpdateRun update(optionsFor(GetParam(), [](auto& rig) { rig.pedalInUseElsewhere = true; }));
+    update.updater.start();
+    const juce::String inUse = controller::Controller::inUseText;
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.statusTexts().contains(inUse); }));
+    MessageLoop::settle();
+
+    bool enabled = false;
+    juce::StringArray devicesShown;
+    for (const auto& delivery : update.log.all())
+    {
+        enabled = enabled || delivery.type() == message::Code::updateButtonEnable;
+        if (delivery.type() == message::Code::deviceFound)
+            devicesShown.add(delivery.as<message::DeviceFound>().deviceName);
+        EXPECT_NE(delivery.type(), message::Code::deviceNotFound);
+    }
+    EXPECT_EQ(devicesShown, juce::StringArray{"KV48 boot"});
+    EXPECT_EQ(update.statusTexts(), juce::StringArray{inUse});
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(update.updater.pedal().received().empty());
+    const bool automatic = GetParam() == Mode::automatic;
+    EXPECT_EQ(update.application.quitRequests, automatic ? 1 : 0);
+    EXPECT_EQ(update.updater.controller().getResult(), automatic ? -1 : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, WholeUpdate, testing::Values(Mode::automatic, Mode::manual), modeName);
 
 namespace
