@@ -18,8 +18,9 @@
     post its start-up messages and then runs the message loop itself until the controller
     asks the application to quit. shutdown() hands the controller's result to the
     framework as the exit code: 0 for no failure, -1 for a failure, for a second instance
-    (whichever user started either copy: InstanceLock.h) and when there is no display to
-    show the window on.
+    (whichever user started either copy: InstanceLock.h; it brings the running copy's
+    window forward first: RunningCopy.h) and when there is no display to show the window
+    on.
 
     A request to stop from outside (the requests that reach no window:
     platform/QuitRequests.h) takes the close button's way: it becomes a close request to
