@@ -3,6 +3,7 @@
 #include "app/ExitDeadline.h"
 #include "messages/Messages.h"
 #include "midi/Midi.h"
+#include "platform/RunningCopy.h"
 #include "platform/WindowProtocols.h"
 #include "timing/Pause.h"
 #include "view/MainUI.h"
@@ -72,7 +73,7 @@ void Application::initialise(const juce::String&)
 
     // Taken over before the window appears: from then on, whoever sees the program may
     // ask it to stop, and the request must not end it without a verdict.
-    quitRequests = std::make_unique<platform::QuitRequests>([this] { systemRequestedQuit(); });
+    quitRequests = std::make_unique<platform::QuitRequests>([this] { requestClose(); });
     // Without it a click on the window manager's close button may go unnoticed.
     pendingWindowEvents = std::make_unique<platform::PendingWindowEvents>();
     // Without it the window may keep showing what it first showed, whatever follows.
@@ -83,6 +84,14 @@ void Application::initialise(const juce::String&)
         app::Assembly::Options{isAutoUpdate(getCommandLineParameterArray())},
         [this](controller::ControllerIF* controller) { return createView(controller); },
         [this] { return createMidiLink(); });
+    components->getController().onUpdateUnderWay(
+        [this](bool underWay)
+        {
+            sessionEndBlock = underWay && mainWindow != nullptr
+                                  ? std::make_unique<platform::SessionEndBlock>(
+                                        *mainWindow, platform::SessionEndBlock::updateReason)
+                                  : nullptr;
+        });
     components->start();
 
     // The whole run happens here; the framework skips its own loop once a quit is pending.
@@ -96,11 +105,17 @@ std::unique_ptr<midi::MidiIf> Application::createMidiLink()
 
 std::unique_ptr<view::ViewInterface> Application::createView(controller::ControllerIF* controller)
 {
-    return std::make_unique<view::MainUI>(controller);
+    auto window = std::make_unique<view::MainUI>(controller);
+    mainWindow = window.get();
+    return window;
 }
 
 void Application::shutdown()
 {
+    // A second copy: stopped by the framework's own check before initialise, or by the lock.
+    if (instanceLock == nullptr || !instanceLock->isHeld())
+        platform::showRunningCopy(view::MainUI::title);
+
     timing::Pause::sleep(shutdownPauseMs);
     const auto result = components != nullptr ? components->getController().getResult() : noController;
     setApplicationReturnValue(result);
@@ -110,6 +125,16 @@ void Application::shutdown()
 }
 
 void Application::systemRequestedQuit()
+{
+    // Not quitting is the refusal: the framework tells the system that the session may
+    // end only when the application has quit by the time this returns.
+    if (components != nullptr && !components->getController().hasClosed() &&
+        components->getController().isUpdateUnderWay())
+        return;
+    quit();
+}
+
+void Application::requestClose()
 {
     // The controller asks for the quit itself once it has closed; before that, a request
     // from outside goes to it as the close button's would.

@@ -1,8 +1,8 @@
-# quillex.exe as a Windows program (included by app/CMakeLists.txt): a GUI program, so
-# no console window opens beside it, with the program's icon and version information as
+# quillex.exe as a Windows program (included by app/CMakeLists.txt): a GUI program with
+# its manifest (WindowsGuiProgram.cmake), and the program's icon and version information as
 # Windows resources. The icon is drawn from the same SVG as the Linux desktop's.
-enable_language(RC)
-set_target_properties(quillex PROPERTIES WIN32_EXECUTABLE ON)
+include(WindowsGuiProgram)
+windows_gui_program(quillex)
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 # ImageMagick's, by its path: another "convert" may come first on the PATH.

@@ -116,9 +116,21 @@ void Controller::handle(message::BaseMessage& message)
     }
 }
 
+void Controller::onUpdateUnderWay(std::function<void(bool)> observer)
+{
+    updateUnderWayObserver = std::move(observer);
+}
+
+void Controller::setUpdateUnderWay(bool underWay)
+{
+    updateUnderWay = underWay;
+    if (updateUnderWayObserver)
+        updateUnderWayObserver(underWay);
+}
+
 void Controller::startUpdate(bool fromPanel)
 {
-    updateUnderWay = true;
+    setUpdateUnderWay(true);
     toDownloader(new message::UpdateRequest());
 
     // The panel's button also rewinds the model and clears the status line; the
@@ -193,7 +205,7 @@ void Controller::onStatus(int status)
         const bool succeeded = status == message::UpdateStatus::successful;
         toView(new message::TextMessage(succeeded ? successText : failureText));
         result = succeeded ? success : failure;
-        updateUnderWay = false;
+        setUpdateUnderWay(false);
 
         if (manualMode == 0)
             post(new message::CloseRequest());

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace controller
 {
 
@@ -31,6 +33,14 @@ public:
     /** True once a close request has been handled: the peers are gone and the
         application has been asked to quit. */
     bool hasClosed() const { return closed; }
+
+    /** True from the moment an update is sent off until its verdict: the pedal may be
+        half written. */
+    bool isUpdateUnderWay() const { return updateUnderWay; }
+
+    /** Called on the message thread with true when an update is sent off and with false
+        when its verdict is in, for what must hold only while the pedal is being written. */
+    void onUpdateUnderWay(std::function<void(bool underWay)> observer);
 
     // Wiring, called once each by the application after every component exists.
     void setModel(model::ModelInterface* modelToUse);
@@ -66,6 +76,7 @@ private:
     void onSvnNumber(const juce::String& svnNumber, int source);
     void onClose();
     void startUpdate(bool fromPanel);
+    void setUpdateUnderWay(bool underWay);
 
     void toView(message::BaseMessage* message);
     void toModel(message::BaseMessage* message);
@@ -84,6 +95,7 @@ private:
     // An update has been sent off and has no verdict yet. Closing the program then
     // interrupts a firmware write, which must not count as success.
     bool updateUnderWay = false;
+    std::function<void(bool)> updateUnderWayObserver;
     bool closed = false;
 };
 

@@ -126,9 +126,13 @@ private:
         file.deleteFile();
         juce::FileOutputStream stream(file);
         juce::PNGImageFormat png;
+        // At the scale the system shows the window at (150 % on a screen set so), pixel for
+        // pixel what the screen shows.
+        const auto* peer = shownWindow->getPeer();
+        const auto scale = peer != nullptr ? static_cast<float>(peer->getPlatformScaleFactor()) : 1.0f;
         if (!stream.openedOk() ||
-            !png.writeImageToStream(shownWindow->createComponentSnapshot(shownWindow->getLocalBounds()),
-                                    stream))
+            !png.writeImageToStream(
+                shownWindow->createComponentSnapshot(shownWindow->getLocalBounds(), true, scale), stream))
             say("Could not save the screenshot to " + path);
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace message;
 using testing_support::DeliveryLog;
@@ -430,6 +431,8 @@ struct CloseCase
     int mode;
     std::function<void(controller::Controller&)> before;
     int expectedResult;
+    // Whether the pedal may be half written at that moment.
+    bool underWay;
 };
 
 class ControllerCloseVerdict : public ControllerTest, public testing::WithParamInterface<CloseCase>
@@ -460,22 +463,37 @@ TEST_P(ControllerCloseVerdict, AnInterruptedUpdateIsAFailure)
     EXPECT_GE(application.quitRequests, 1);
 }
 
+// What the session's end is refused by: the controller says, and tells as it changes,
+// whether an update is under way.
+TEST_P(ControllerCloseVerdict, TellsWhetherAnUpdateIsUnderWay)
+{
+    std::vector<bool> told;
+    controller.onUpdateUnderWay([&told](bool underWay) { told.push_back(underWay); });
+    startIn(GetParam().mode);
+    GetParam().before(controller);
+    MessageLoop::settle();
+
+    EXPECT_EQ(controller.isUpdateUnderWay(), GetParam().underWay);
+    EXPECT_EQ(!told.empty() && told.back(), GetParam().underWay);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, ControllerCloseVerdict,
-    testing::Values(
-        CloseCase{"BeforeAnyUpdate", manual, [](auto&) {}, 0},
-        CloseCase{"WithANonBootDevice", automatic, [](auto& c) { c.post(new DeviceFound("KV48")); }, 0},
-        CloseCase{"DuringAPanelUpdate", manual, panelClick, -1},
-        CloseCase{"DuringAnUpdateThatIsErasing", manual, [](auto& c) { panelClickThen(c, 2); }, -1},
-        CloseCase{"DuringAnAutomaticUpdate", automatic, [](auto& c) { c.post(new DeviceFound("KV48 boot")); },
-                  -1},
-        CloseCase{"AfterSuccess", manual, [](auto& c) { panelClickThen(c, 0); }, 0},
-        CloseCase{"AfterFailure", manual, [](auto& c) { panelClickThen(c, 1); }, -1},
-        CloseCase{"AfterFailureAndASuccessfulRetry", manual,
-                  [](auto& c)
-                  {
-                      panelClickThen(c, 1);
-                      panelClickThen(c, 0);
-                  },
-                  0}),
+    testing::Values(CloseCase{"BeforeAnyUpdate", manual, [](auto&) {}, 0, false},
+                    CloseCase{"WithANonBootDevice", automatic,
+                              [](auto& c) { c.post(new DeviceFound("KV48")); }, 0, false},
+                    CloseCase{"DuringAPanelUpdate", manual, panelClick, -1, true},
+                    CloseCase{"DuringAnUpdateThatIsErasing", manual, [](auto& c) { panelClickThen(c, 2); },
+                              -1, true},
+                    CloseCase{"DuringAnAutomaticUpdate", automatic,
+                              [](auto& c) { c.post(new DeviceFound("KV48 boot")); }, -1, true},
+                    CloseCase{"AfterSuccess", manual, [](auto& c) { panelClickThen(c, 0); }, 0, false},
+                    CloseCase{"AfterFailure", manual, [](auto& c) { panelClickThen(c, 1); }, -1, false},
+                    CloseCase{"AfterFailureAndASuccessfulRetry", manual,
+                              [](auto& c)
+                              {
+                                  panelClickThen(c, 1);
+                                  panelClickThen(c, 0);
+                              },
+                              0, false}),
     [](const auto& info) { return std::string(info.param.name); });

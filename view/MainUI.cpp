@@ -5,11 +5,6 @@
 namespace view
 {
 
-namespace
-{
-constexpr const char* title = "Firmware Updater";
-}
-
 MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
     : ViewInterface(controllerToPostTo), juce::DocumentWindow(
                                              title, juce::Colour(bv_LookAndFeel::Palette::background),

@@ -34,6 +34,7 @@ public:
 
     static constexpr int width = 650;
     static constexpr int height = 270;
+    static constexpr const char* title = "Firmware Updater";
 
 private:
     std::unique_ptr<Updater> panel;

@@ -40,12 +40,18 @@ LRESULT CALLBACK messageWindowProcedure(HWND window, UINT message, WPARAM wParam
 }
 
 // Runs on a thread the system starts for the event.
-BOOL WINAPI noteConsoleEvent(DWORD)
+BOOL WINAPI noteConsoleEvent(DWORD event)
 {
     // FALSE hands the second event to the system's own handler, which ends the process.
     if (consoleRequestSeen.exchange(true))
         return FALSE;
     juce::MessageManager::callAsync(handOn);
+
+    // Windows ends the process the moment this returns from a console's closing, before
+    // the program has had its say. Held here, the program ends by itself (its exit ends
+    // this thread too) with its verdict, unless Windows' own limit comes first.
+    if (event == CTRL_CLOSE_EVENT)
+        Sleep(INFINITE);
     return TRUE;
 }
 } // namespace

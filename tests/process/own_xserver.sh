@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command against a virtual X server (Xvfb) of its own, 1280 x 800 at 24 bits, with
-# no window manager, so that any number of these run side by side on one machine. Every
-# test's X server comes from here.
+# Runs a command against a virtual X server (Xvfb) of its own, 1280 x 800 at 24 bits (or
+# the size in OWN_XSERVER_SCREEN, e.g. 1920x1200), with no window manager, so that any
+# number of these run side by side on one machine. Every test's X server comes from here.
 #
 # The display number is drawn at random from a range of its own, and another is drawn
 # when it is taken: Xvfb claims a number with its lock file (/tmp/.X<n>-lock), so a
@@ -30,7 +30,7 @@ for ((attempt = 0; attempt < attempts; attempt++)); do
     display=$((first_display + RANDOM % displays))
     : >"$ready"
     # The server writes its display number to descriptor 3 once it accepts connections.
-    Xvfb ":$display" -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$ready" 2>/dev/null &
+    Xvfb ":$display" -displayfd 3 -nolisten tcp -screen 0 "${OWN_XSERVER_SCREEN:-1280x800}x24" 3>"$ready" 2>/dev/null &
     server=$!
     for ((i = 0; i < bound_ds; i++)); do
         [ -s "$ready" ] && break

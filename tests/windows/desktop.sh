@@ -13,6 +13,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != --inside ]; then
+    # Room for the program's window at 200 % screen scaling (1300 x 540 and its frame).
+    export OWN_XSERVER_SCREEN=1920x1200
     exec "$here/../process/namespaces.sh" --mount -- "$here/../process/hide_midi_devices.sh" \
         "$here/../process/own_xserver.sh" bash "$0" --inside "$@"
 fi
