@@ -96,7 +96,6 @@ add_custom_command(
     VERBATIM)
 add_custom_target(installer_pictures ALL DEPENDS "${pictures}/welcome.bmp" "${pictures}/header.bmp")
 set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "${pictures}/welcome.bmp")
-set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP "${pictures}/welcome.bmp")
 set(CPACK_NSIS_MUI_HEADERIMAGE "${pictures}/header.bmp")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN quillex.exe)

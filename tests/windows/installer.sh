@@ -46,13 +46,15 @@ new_files=$scratch/_CPack_Packages/win64/NSIS/$name
 
 # An older version, made as cheaply as the test can: the same CPack configuration with
 # another version number, around the new version's files with the program told apart by
-# bytes appended to it (which Windows ignores, as it does a signature). It is the real
-# program, so it runs and takes the one-copy lock as every version does. What it cannot
-# show is an older version's own installer script: every installer made before this one
-# gets its behaviour from the same script.
+# bytes appended to it (which Windows ignores, as it does a signature), and a file that
+# the new version does not have. It is the real program, so it runs and takes the
+# one-copy lock as every version does. What it cannot show is an older version's own
+# installer script: every installer made before this one gets its behaviour from the same
+# script.
 older_version=1.9
 cp -r "$new_files" older-files
 printf 'Quillex %s, the older version of this test' "$older_version" >>older-files/quillex.exe
+echo "Only the older version has this file." >older-files/older-only.txt
 cat >older.cmake <<EOF
 include("$config")
 set(CPACK_PACKAGE_VERSION "$older_version")
@@ -140,7 +142,7 @@ echo "--- an upgrade, silently, and never while a copy runs"
 "$wine_run" "$prefix" "$older_installer" /S
 exit_code=$?
 expect "older version installed" "0 $older_version" "$exit_code $(entry_value DisplayVersion)"
-expect "  ...its program" yes "$(cmp -s "$installed/quillex.exe" older-files/quillex.exe && echo yes)"
+expect "  ...its files" yes "$(cmp -s "$installed/quillex.exe" older-files/quillex.exe && [ -f "$installed/older-only.txt" ] && echo yes)"
 
 run_program "$wine_run" "$prefix" 'C:\Program Files\Quillex\quillex.exe'
 expect "older version runs" yes "$(window_appears 60 "$pid" && echo yes)"
@@ -154,8 +156,9 @@ close_program "$pid"
 expect "upgrade once it is closed" 0 "$?"
 expect "one entry, the new version's" "$shown $version" "$(listed | grep Quillex | tr '\n' ' ')$(entry_value DisplayVersion)"
 expect "  ...with the new program" yes "$(cmp -s "$installed/quillex.exe" "$new_files/quillex.exe" && echo yes)"
-expect "  ...and nothing of the older one" "$(cd "$new_files" && find . -type f | sort)" \
-    "$(cd "$installed" && find . -type f ! -name Uninstall.exe | sort)"
+# The older version's own uninstaller has removed its files first.
+expect "  ...and nothing of the older one" "$(cd "$new_files" && find . -type f | sort | tr '\n' ' ')" \
+    "$(cd "$installed" && find . -type f ! -name Uninstall.exe | sort | tr '\n' ' ')"
 expect "entry: DisplayName" "$shown" "$(entry_value DisplayName)"
 expect "entry: DisplayVersion" "$version" "$(entry_value DisplayVersion)"
 expect "entry: Publisher" Brevanta "$(entry_value Publisher)"
@@ -248,6 +251,10 @@ press() { timeout 10 xdotool windowactivate --sync "$page_window" key "$1"; }
 run_program "$wine_run" "$prefix" "$new_files/quillex.exe"
 running=$pid
 expect "a copy runs" yes "$(window_appears 60 "$running" && echo yes)"
+# Silently, on a machine without Quillex, it refuses and leaves no folder behind.
+"$wine_run" "$prefix" "$installer" /S
+expect "first install while it runs refused" 2 "$?"
+expect "  ...and leaves nothing" yes "$(nothing_left && echo yes)"
 run_program "$wine_run" "$prefix" "$installer"
 setup="$shown Setup"
 page "$setup" "running" "Quillex is running"
