@@ -8,8 +8,9 @@
 # code and changes nothing; once it is closed the upgrade goes through, leaving one entry,
 # the new version's, with the new program under it. The entry's values are read back.
 # The Start-menu shortcut starts the program; while that copy runs, installing and
-# uninstalling are refused and change nothing. A silent uninstall then leaves nothing:
-# no folder, no shortcut, no entry.
+# uninstalling are refused and change nothing, and so they are while another program
+# holds the program's file open. A silent uninstall then leaves nothing: no folder, no
+# shortcut, no entry.
 #
 # As a user meets it: the installer, run without /S while a copy runs, says so and goes on
 # once Quillex is closed; it is walked through page by page with the keyboard, each page
@@ -20,8 +21,9 @@
 # walked through in the same way, and leaves nothing. The pages' screenshots are kept in
 # installer-pages/ beside the test's output.
 # usage: installer.sh <cpack> <CPackConfig.cmake> <version> <wine-run> <prefix> <test image: ON|OFF>
+#                     <hold_file.exe>
 set -u
-cpack=$1 config=$2 version=$3 wine_run=$4 prefix=$5 test_image=$6
+cpack=$1 config=$2 version=$3 wine_run=$4 prefix=$5 test_image=$6 hold_file=$7
 source "$(dirname "$0")/../system/lib.sh"
 
 pages=$PWD/installer-pages
@@ -178,6 +180,20 @@ uninstall_in_place
 expect "uninstall while it runs refused" 2 "$?"
 expect "  ...and both change nothing" "$before" "$(installation)"
 [ -z "$copy" ] || close_program "$copy"
+
+# Another program holds the program's file open, as a virus scanner or a backup may:
+# Windows would keep the file in place.
+run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe'
+holder=$pid
+expect "another program holds the program's file" yes "$(wait_until 30 has_line "$out" holding && echo yes)"
+before=$(installation)
+"$wine_run" "$prefix" "$installer" /S
+expect "install while it is held refused" 2 "$?"
+uninstall_in_place
+expect "uninstall while it is held refused" 2 "$?"
+expect "  ...and both change nothing" "$before" "$(installation)"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
 
 # The uninstaller copies itself away and returns at once: wait for its work to show.
 "$wine_run" "$prefix" 'C:\Program Files\Quillex\Uninstall.exe' /S
