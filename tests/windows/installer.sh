@@ -97,6 +97,16 @@ installation() {
     # Wine's reg says that the key is not there on its standard output.
     entry=$("$wine_run" "$prefix" reg query "$uninstall_key\\Quillex" /s 2>/dev/null) && tr -d '\r' <<<"$entry"
 }
+# unchanged <what> <installation before>: the installation is as it was.
+unchanged() {
+    local now
+    now=$(installation)
+    if [ "$now" = "$2" ]; then
+        expect "$1" unchanged unchanged
+    else
+        expect "$1" unchanged "changed: $(diff <(echo "$2") <(echo "$now"))"
+    fi
+}
 nothing_left() {
     [ ! -e "$installed" ] && [ ! -e "$start_menu" ] && [ -z "$(installation)" ]
 }
@@ -151,7 +161,7 @@ expect "older version runs" yes "$(window_appears 60 "$pid" && echo yes)"
 before=$(installation)
 "$wine_run" "$prefix" "$installer" /S
 expect "upgrade while it runs refused" 2 "$?"
-expect "  ...and changes nothing" "$before" "$(installation)"
+unchanged "  ...and changes nothing" "$before"
 close_program "$pid"
 
 "$wine_run" "$prefix" "$installer" /S
@@ -178,12 +188,12 @@ before=$(installation)
 expect "install while it runs refused" 2 "$?"
 uninstall_in_place
 expect "uninstall while it runs refused" 2 "$?"
-expect "  ...and both change nothing" "$before" "$(installation)"
+unchanged "  ...and both change nothing" "$before"
 [ -z "$copy" ] || close_program "$copy"
 
 # Another program holds the program's file open, as a virus scanner or a backup may:
 # Windows would keep the file in place.
-run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe'
+run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe' "Z:${scratch//\//\\}\\let-go"
 holder=$pid
 expect "another program holds the program's file" yes "$(wait_until 30 has_line "$out" holding && echo yes)"
 before=$(installation)
@@ -191,9 +201,10 @@ before=$(installation)
 expect "install while it is held refused" 2 "$?"
 uninstall_in_place
 expect "uninstall while it is held refused" 2 "$?"
-expect "  ...and both change nothing" "$before" "$(installation)"
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
+unchanged "  ...and both change nothing" "$before"
+touch "$scratch/let-go"
+await_exit 10 "$holder"
+expect "  ...and lets it go" 0 "$exit_code"
 
 # The uninstaller copies itself away and returns at once: wait for its work to show.
 "$wine_run" "$prefix" 'C:\Program Files\Quillex\Uninstall.exe' /S
