@@ -24,9 +24,11 @@ const char* const noDisplayText = "Quillex: no display to show the updater windo
 Application::Application() = default;
 Application::~Application() = default;
 
+// The name its one-copy lock goes by, which the Windows installer checks too: given by the
+// build (UPDATER_APPLICATION_NAME in CMakeLists.txt).
 const juce::String Application::getApplicationName()
 {
-    return "Quillex by Brevanta";
+    return UPDATER_APPLICATION_NAME;
 }
 
 const juce::String Application::getApplicationVersion()

@@ -16,7 +16,8 @@ struct InstanceLock::Held
 InstanceLock::InstanceLock(const juce::String& name)
 {
     // Only the process that creates the object holds the lock: one that finds it there
-    // already, or may not open another user's, is a second copy.
+    // already, or may not open another user's, is a second copy. The installer and the
+    // uninstaller look for the same object, named the same way (WindowsInstaller.cmake).
     const auto objectName = "Global\\" + juce::File::createLegalFileName(name) + ".instance";
     const auto mutex = CreateMutexW(nullptr, FALSE, objectName.toWideCharPointer());
     if (mutex == nullptr)
