@@ -12,8 +12,8 @@ namespace app
     destroyed and the system unloads its libraries, a MIDI driver among them. Should any
     of these steps stall, a script waiting for the exit code would wait for ever with the
     verdict already made. Once armed, the deadline ends the process with the exit code it
-    was given (platform/ProcessEnd.h) if the process still runs when the bound is up; a
-    process that ends in time never notices it.
+    was given (platform/ProcessEnd.h) if the process still runs when the bound is up,
+    saying so on the standard error output; a process that ends in time never notices it.
 
     Arm it once, when the exit code is final. The clock runs on a thread of its own that
     is never waited for.

@@ -5,8 +5,10 @@
 namespace platform
 {
 
-void endProcessNow(int exitCode)
+void endProcessNow(int exitCode, std::string_view lastWords)
 {
+    // Nothing is left to do about a write that fails.
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, lastWords.data(), lastWords.size());
     ::_exit(exitCode);
 }
 
