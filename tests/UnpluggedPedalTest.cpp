@@ -69,7 +69,8 @@ class PedalUnplugged : public testing::TestWithParam<std::tuple<bool, UnplugCase
 // and stays open, and the bar never goes on to the end as if the update had gone through.
 TEST_P(PedalUnplugged, FailsPromptlyInEveryPhase)
 {
-    const auto& [automatic, row] = GetParam();
+    const bool automatic = std::get<0>(GetParam());
+    const auto& row = std::get<1>(GetParam());
     const timing::Pause::ScopedSpeedUp approach(approachSpeedUp);
     std::optional<timing::Pause::ScopedSpeedUp> phasePace;
 
