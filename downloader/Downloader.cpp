@@ -116,7 +116,7 @@ void Downloader::readSvnNumberAgain()
             return;
         }
         --retriesLeft;
-        if (querySvnNumber() || !Pause::sleep(svnRetryPauseMs))
+        if (querySvnNumber() || failIfPedalVanished() || !Pause::sleep(svnRetryPauseMs))
             return;
     }
 }
@@ -204,6 +204,8 @@ void Downloader::sendErase()
 
 bool Downloader::waitErase()
 {
+    if (failIfPedalVanished())
+        return true;
     postStatus(message::UpdateStatus::erasing);
 
     if (waitForAcks)
@@ -247,6 +249,8 @@ bool Downloader::sendPackage()
         state = Reconnect;
         return false;
     }
+    if (failIfPedalVanished())
+        return true;
 
     midi->sendSysEx(takeNextPackage());
     ++packagesSent;
@@ -328,7 +332,7 @@ void Downloader::checkSvn()
 
     while (!answered)
     {
-        if (!Pause::sleep(svnRetryPauseMs))
+        if (failIfPedalVanished() || !Pause::sleep(svnRetryPauseMs))
             return;
         if (--retriesLeft <= 0)
             break;
@@ -337,6 +341,19 @@ void Downloader::checkSvn()
 
     if (!answered && !threadShouldExit())
         postStatus(message::UpdateStatus::failed);
+}
+
+bool Downloader::failIfPedalVanished()
+{
+    if (midi->isDevicePresent())
+        return false;
+
+    // Unplugged: whatever is sent now goes nowhere, and no answer will come. The bar stays
+    // where the pedal left it, the pedal is shown as gone, and the update has failed.
+    state = Idle;
+    controller->post(new message::DeviceNotFound());
+    postStatus(message::UpdateStatus::failed);
+    return true;
 }
 
 juce::Array<std::uint8_t> Downloader::takeNextPackage()

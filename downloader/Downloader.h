@@ -31,6 +31,15 @@ namespace downloader
 
     Every pause of the thread ends as soon as the thread is asked to exit, so destroying
     the downloader stops a transfer promptly in any step.
+
+    A pedal that is unplugged ends the update at once, as failed: the thread looks whether
+    the pedal's ports are still on the system (MidiIf::isDevicePresent) on every pass of
+    the erase wait (500 ms), before every package (100 or 125 ms) and after every SVN
+    number request left unanswered (at most 1.2 s apart), and once they have vanished it
+    sends nothing more, posts DeviceNotFound and status 1, and ends, the progress left
+    where it stood. Within a second or so of the unplugging the user sees the failure.
+    After the last package the ports are meant to vanish while the pedal restarts; the
+    Reconnect step waits for them instead, and fails once its attempts run out.
 */
 class Downloader : public DownloaderInterface, public juce::Thread
 {
@@ -96,6 +105,9 @@ private:
     bool awaitReopen();
     void checkSvn();
 
+    /** Looks whether the pedal's ports are still there; when they have vanished, reports
+        the pedal as gone and the update as failed, and returns true. */
+    bool failIfPedalVanished();
     bool countErasePass();
     juce::Array<std::uint8_t> takeNextPackage();
     int queuedPackages() const;

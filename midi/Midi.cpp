@@ -12,7 +12,14 @@ namespace midi
 namespace
 {
 constexpr std::uint8_t startOfExclusive = 0xf0;
+
+bool isListed(const juce::Array<juce::MidiDeviceInfo>& portList, const juce::String& identifier)
+{
+    return std::any_of(portList.begin(), portList.end(),
+                       [&identifier](const juce::MidiDeviceInfo& port)
+                       { return port.identifier == identifier; });
 }
+} // namespace
 
 Midi::Midi(bool withSuffixToUse) : Midi(withSuffixToUse, std::make_unique<JucePorts>()) {}
 
@@ -78,6 +85,8 @@ Midi::Attempt Midi::tryPair(const juce::MidiDeviceInfo& inputInfo, const juce::M
         closeDevice();
         return Attempt::inUse;
     }
+    inputIdentifier = inputInfo.identifier;
+    outputIdentifier = outputInfo.identifier;
 
     const auto probe = protocol::framed(protocol::request(midiId, protocol::probe, withSuffix));
     output->sendMessageNow(juce::MidiMessage(probe.begin(), probe.size()));
@@ -98,6 +107,8 @@ void Midi::closeDevice()
 {
     const juce::ScopedLock lock(portLock);
     deviceName.clear();
+    inputIdentifier.clear();
+    outputIdentifier.clear();
     input.reset();
     output.reset();
     probeAnswered = false;
@@ -167,6 +178,13 @@ bool Midi::pollEraseDone()
 bool Midi::waitPackageAck(int timeoutMs)
 {
     return timing::Pause::wait(packageAck, timeoutMs);
+}
+
+bool Midi::isDevicePresent()
+{
+    const juce::ScopedLock lock(portLock);
+    return isOpen() && isListed(ports->getInputs(), inputIdentifier) &&
+           isListed(ports->getOutputs(), outputIdentifier);
 }
 
 std::uint8_t Midi::getDeviceId()

@@ -23,6 +23,11 @@ namespace midi
     sends through a port that another one is closing. The flags are atomics; the reply
     flag changes only together with the reply buffer, under the buffer's lock, so a set
     flag always comes with whole replies.
+
+    Whether the held pedal is still attached is read from the system's port lists, the one
+    place where a vanished device shows on every system: neither ALSA's sequencer nor
+    Windows' MIDI API reports an error through the framework when a message goes to a
+    port that is gone.
 */
 class Midi final : public juce::MidiInputCallback, public MidiIf
 {
@@ -42,6 +47,7 @@ public:
     bool sendSysEx(const juce::Array<std::uint8_t>& message) override;
     bool pollEraseDone() override;
     bool waitPackageAck(int timeoutMs) override;
+    bool isDevicePresent() override;
     std::uint8_t getDeviceId() override;
     std::uint8_t getModelId() override;
 
@@ -70,6 +76,9 @@ private:
     juce::CriticalSection portLock;  // the ports and the device names
     juce::Array<std::uint8_t> replyBuffer;
     juce::String deviceName;
+    // The system's identifiers of the held ports, to find them on its port lists.
+    juce::String inputIdentifier;
+    juce::String outputIdentifier;
     juce::StringArray devicesInUse;
     std::unique_ptr<InputPort> input;
     std::unique_ptr<OutputPort> output;

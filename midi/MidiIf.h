@@ -40,6 +40,14 @@ public:
     virtual bool pollEraseDone() = 0;
     /** Waits up to `timeoutMs` for the pedal to acknowledge a package. */
     virtual bool waitPackageAck(int timeoutMs) = 0;
+    /**
+        Whether both ports of the pair the link holds are still on the system's port lists:
+        false once either has vanished (the pedal unplugged, or restarting), and when
+        nothing is open. Sending cannot tell: a port that has vanished swallows what is sent
+        to it without an error. Each call lists the system's ports once in each direction,
+        so it is for a caller that looks between steps, not in a tight loop.
+    */
+    virtual bool isDevicePresent() = 0;
     virtual std::uint8_t getDeviceId() = 0;
     virtual std::uint8_t getModelId() = 0;
 };

@@ -17,7 +17,9 @@ constexpr int largestSvnNumber = 0x7fffffff;
 constexpr int largestMidiId = 0x7f7f; // two 7-bit bytes
 constexpr int largestModelId = 0x7f;
 constexpr int noIndex = -1;
+constexpr int eraseMessage = 0;
 constexpr int firstDataBlock = 1; // the erase message before it is never lost
+constexpr int firstRequest = 1;
 constexpr const char* none = "none";
 constexpr const char* yes = "yes";
 constexpr const char* no = "no";
@@ -81,20 +83,20 @@ Option number(const char* name, const char* value, const char* description, int 
             [field](const Settings& settings) { return juce::String(settings.*field); }};
 }
 
-/** An index into the image, or "none" for -1. */
-Option imageIndex(const char* name, const char* description, int Settings::*field)
+/** An index counted from `first` (into the image, or of a request), or "none" for -1. */
+Option indexOrNone(const char* name, const char* description, int Settings::*field, int first)
 {
     return {name, "INDEX|none", description,
-            [name, field](const juce::String& text, Settings& settings) -> juce::String
+            [name, field, first](const juce::String& text, Settings& settings) -> juce::String
             {
                 if (text == none)
                 {
                     settings.*field = noIndex;
                     return {};
                 }
-                const auto parsed = numberWithin(text, firstDataBlock, largestSvnNumber);
+                const auto parsed = numberWithin(text, first, largestSvnNumber);
                 if (!parsed)
-                    return refusal(name, "none or " + rangeText(firstDataBlock, largestSvnNumber), text);
+                    return refusal(name, "none or " + rangeText(first, largestSvnNumber), text);
                 settings.*field = *parsed;
                 return {};
             },
@@ -206,11 +208,16 @@ const std::vector<Option>& PedalOptions::all()
                &Settings::answersProbeFromAttempt, 1, largestSvnNumber),
         flag("answers-svn-requests", "answers SVN number requests", &Settings::answersSvnRequests),
         wrongSvn(),
-        imageIndex("drops-package", "loses the image message with this index (1 = first data block)",
-                   &Settings::dropsPackage),
-        imageIndex("vanishes-after-package",
-                   "its ports vanish for good after the image message with this index",
-                   &Settings::vanishesAfterPackage),
+        indexOrNone("drops-package", "loses the image message with this index (1 = first data block)",
+                    &Settings::dropsPackage, firstDataBlock),
+        indexOrNone(
+            "vanishes-after-package",
+            "its ports vanish for good after the image message with this index (0 = the erase message)",
+            &Settings::vanishesAfterPackage, eraseMessage),
+        indexOrNone("vanishes-at-svn-request",
+                    "its ports vanish for good at the SVN number request with this number (1 = first), "
+                    "unanswered",
+                    &Settings::vanishesAtSvnRequest, firstRequest),
         flag("sends-foreign-traffic",
              "with every answer, also sends other makers' SysEx, other ids, cut-off SysEx, notes and clock",
              &Settings::sendsForeignTraffic),

@@ -205,6 +205,11 @@ void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
     imageMessages = 1;
     tell("erasing its flash");
 
+    if (settings.vanishesAfterPackage == 0)
+    {
+        unplug();
+        return;
+    }
     if (settings.acknowledges)
         later(settings.eraseMs, [this] { answer(protocol::eraseDone); });
 }
@@ -225,8 +230,7 @@ void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
 
     if (index == settings.vanishesAfterPackage)
     {
-        ports.withdraw();
-        inBootMode = false;
+        unplug();
         return;
     }
 
@@ -275,8 +279,20 @@ void SimulatedPedal::restart()
         comeBack();
 }
 
+void SimulatedPedal::unplug()
+{
+    ports.withdraw();
+    inBootMode = false;
+    tell("unplugged");
+}
+
 void SimulatedPedal::onSvnRequest()
 {
+    if (++svnRequests == settings.vanishesAtSvnRequest)
+    {
+        unplug();
+        return;
+    }
     if (!settings.answersSvnRequests)
         return;
 

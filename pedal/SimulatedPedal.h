@@ -60,8 +60,11 @@ public:
         bool answersSvnRequests = true;
         WrongSvn wrongSvn = WrongSvn::never;
         int dropsPackage = -1;            // loses the image message with this index (1 = first data block)
-        int vanishesAfterPackage = -1;    // ports disappear for good after this image message
+        int vanishesAfterPackage = -1;    // ports disappear for good after this image message (0: erase)
         bool sendsForeignTraffic = false; // other makers' SysEx, other ids, short SysEx, notes, clock
+        // Ports disappear for good at the SVN number request with this number (1 = first),
+        // which goes unanswered.
+        int vanishesAtSvnRequest = -1;
 
         /** Told, in a few words, what the pedal is doing, and how far the image has come
             in tenths; for people watching a run. Called with the pedal's lock held: it
@@ -104,6 +107,7 @@ private:
     void onData(const std::vector<std::uint8_t>& message);
     void onSvnRequest();
     void restart();
+    void unplug();
     void reportProgress(int dataBlock) const;
     void answer(std::uint8_t command, const juce::Array<std::uint8_t>& data = {});
     void sendAs(std::uint16_t midiId, std::uint8_t command, const juce::Array<std::uint8_t>& data);
@@ -124,6 +128,7 @@ private:
     bool inBootMode = true;
     int imageMessages = 0; // image messages seen since the erase, lost ones included
     int installedSvn;
+    int svnRequests = 0;
     int svnAnswers = 0;
     int svnAnswersSinceRestart = 0;
     int probesSinceRestart = 0;

@@ -62,6 +62,7 @@ public:
     }
     bool pollEraseDone() override { return false; }
     bool waitPackageAck(int) override { return false; }
+    bool isDevicePresent() override { return true; }
     std::uint8_t getDeviceId() override { return midi::protocol::deviceIdOf(pedalId); }
     std::uint8_t getModelId() override { return midi::protocol::modelIdOf(pedalId); }
 

@@ -408,6 +408,28 @@ TEST_F(MidiLinkTest, FindingNothingClosesThePairHeldBefore)
               (std::vector<juce::String>{"close in-0-1", "close out-0-1"}));
 }
 
+// The link tells whether the pair it holds is still on the system, by the ports' identities:
+// another device's ports coming and going do not count, nor do new ports of the same name.
+TEST_F(MidiLinkTest, KnowsWhenTheHeldPedalHasVanished)
+{
+    EXPECT_FALSE(link.isDevicePresent()) << "nothing held";
+    addSilentDevice("Other equipment");
+    addPedal();
+    ASSERT_TRUE(link.openDevice(pedalId));
+    EXPECT_TRUE(link.isDevicePresent());
+
+    devices.front()->withdraw();
+    EXPECT_TRUE(link.isDevicePresent()) << "another device went";
+
+    devices.back()->withdraw(); // the pedal is unplugged
+    EXPECT_FALSE(link.isDevicePresent());
+    addSilentDevice("KV48 boot");
+    EXPECT_FALSE(link.isDevicePresent()) << "a new pair of the same name is not the one held";
+
+    link.closeDevice();
+    EXPECT_FALSE(link.isDevicePresent());
+}
+
 TEST_F(MidiLinkTest, CloseLetsGoOfThePorts)
 {
     addPedal();

@@ -44,6 +44,8 @@ TEST(PedalOptions, StoreGoodValues)
         {"probe-answer-model-id", "61", [](const Settings& s) { return s.probeAnswerModelId == 61; }},
         {"drops-package", "17", [](const Settings& s) { return s.dropsPackage == 17; }},
         {"vanishes-after-package", "none", [](const Settings& s) { return s.vanishesAfterPackage == -1; }},
+        {"vanishes-after-package", "0", [](const Settings& s) { return s.vanishesAfterPackage == 0; }},
+        {"vanishes-at-svn-request", "2", [](const Settings& s) { return s.vanishesAtSvnRequest == 2; }},
         {"boot-name", "Other boot", [](const Settings& s) { return s.bootName == "Other boot"; }},
         {"previous-svn", "2147483647", [](const Settings& s) { return s.previousSvnNumber == 2147483647; }},
     };
@@ -73,6 +75,7 @@ TEST(PedalOptions, RefuseBadValuesWithAMessageAndKeepTheSettings)
         {"wrong-svn", "sometimes", "wrong-svn takes never, always or first-time"},
         {"probe-answer-model-id", "128", "probe-answer-model-id takes none or"},
         {"drops-package", "0", "drops-package takes none or a whole number from 1"},
+        {"vanishes-at-svn-request", "0", "vanishes-at-svn-request takes none or a whole number from 1"},
         {"answers-probe-from-attempt", "0", "answers-probe-from-attempt takes"},
         {"boot-name", "  ", "boot-name takes a port name"},
         {"restart", "10", "no option \"restart\""},

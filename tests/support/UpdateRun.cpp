@@ -30,28 +30,33 @@ UpdateRun::UpdateRun(pedal::HeadlessUpdater::Options options)
 
 bool UpdateRun::run(int timeoutMs)
 {
-    updater.start();
-
-    if (!automatic)
-    {
-        // The panel's update button, clicked once the controller has enabled it.
-        const bool enabled = MessageLoop::runUntil(
-            [&]
-            {
-                for (const auto& delivery : log.all())
-                    if (delivery.type() == message::Code::updateButtonEnable)
-                        return true;
-                return false;
-            },
-            timeoutMs);
-        if (!enabled)
-            return false;
-        updater.controller().post(new message::UpdateRequest());
-    }
+    if (!begin(timeoutMs))
+        return false;
 
     const bool decided = MessageLoop::runUntil([&] { return succeeded() || failed(); }, timeoutMs);
     MessageLoop::settle();
     return decided;
+}
+
+bool UpdateRun::begin(int timeoutMs)
+{
+    updater.start();
+    if (automatic)
+        return true;
+
+    // The panel's update button, clicked once the controller has enabled it.
+    const bool enabled = MessageLoop::runUntil(
+        [&]
+        {
+            for (const auto& delivery : log.all())
+                if (delivery.type() == message::Code::updateButtonEnable)
+                    return true;
+            return false;
+        },
+        timeoutMs);
+    if (enabled)
+        updater.controller().post(new message::UpdateRequest());
+    return enabled;
 }
 
 juce::StringArray UpdateRun::statusTexts() const

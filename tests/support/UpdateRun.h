@@ -22,6 +22,9 @@ public:
 
     /** Starts the program's components and waits, bounded, for the verdict. */
     bool run(int timeoutMs = 120000);
+    /** Starts the program's components and, in manual mode, clicks update once the button
+        is enabled (waiting for that, bounded); false when it never was. */
+    bool begin(int timeoutMs = 120000);
 
     /** Texts the view was given, in order. */
     juce::StringArray statusTexts() const;
