@@ -243,8 +243,10 @@ private:
         return openMidi() ? juce::String() : "the USB gadget's own MIDI device did not appear";
     }
 
-    /** Opens input and output apart: opened together they share one descriptor, and a
-        blocking output would make the input block as well. */
+    /** Opens input and output apart: opened together they share one descriptor, whose
+        blocking mode is then the same for both. Neither blocks: a reply that the host
+        does not take (no one holds its input) is dropped, as a device drops it, rather
+        than stopping the delivery that sends it. */
     bool openMidi()
     {
         const auto until = juce::Time::getMillisecondCounterHiRes() + cardWaitMs;
@@ -257,7 +259,7 @@ private:
                 if (input == nullptr)
                     snd_rawmidi_open(&input, nullptr, name.toRawUTF8(), SND_RAWMIDI_NONBLOCK);
                 if (input != nullptr && output == nullptr)
-                    snd_rawmidi_open(nullptr, &output, name.toRawUTF8(), 0);
+                    snd_rawmidi_open(nullptr, &output, name.toRawUTF8(), SND_RAWMIDI_NONBLOCK);
                 if (input != nullptr && output != nullptr)
                     return true;
             }

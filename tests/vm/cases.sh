@@ -28,11 +28,11 @@
 # and, with the pedal as a USB-MIDI device (usb_*: a gadget on the kernel's software USB
 # controller, enumerated by the USB audio class driver as a real pedal is, its ports
 # named "KV48 boot MIDI 1" and, after its restart, "KV48 MIDI 1"):
-#   usb_automatic   as automatic, over USB; the gadget's own port pair ("f_midi", which a
-#                   real pedal does not add) listed before the pedal's, passed over, and
-#                   the pedal probed once: the image went through the USB driver
+#   usb_automatic   as automatic, over USB (by hand: see below)
 #   usb_manual      as manual, over USB; the window shows the device under the driver's
-#                   port name
+#                   port name; the gadget's own port pair ("f_midi", which a real pedal
+#                   does not add) listed before the pedal's, passed over, and the pedal
+#                   probed once in boot mode: the image went through the USB driver
 #   usb_never_back  as never_back, over USB: the pedal leaves the bus at its restart and
 #                   stays away (the cable pulled while it restarts)
 #   usb_pulled_<phase>
@@ -230,16 +230,18 @@ case_automatic() {
     amidi -p hw:0,0 -d >"$out/foreign.txt" 2>&1 &
     start_pedal
     busy_since_last
+    local started=$EPOCHREALTIME
     run_updater --autoupdate
-    local busy
+    local busy took
     busy=$(busy_since_last)
+    took=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
     [ "$status" -eq 0 ] || fail "automatic update beside a foreign device exited with $status, expected 0"
     expect_identical_image
     # amidi writes the bytes as hexadecimal, one message a line.
     local probes
     probes=$(grep -c "^F0005C47003C00F7$" "$out/foreign.txt")
     [ "$probes" -gt 0 ] || fail "the foreign device was never probed"
-    pace_figures "the foreign device got $probes probes; processors busy $busy %"
+    pace_figures "exit code 0 after $took s; the foreign device got $probes probes; processors busy $busy %"
     expect_pace
 }
 
@@ -288,31 +290,39 @@ wait_for_pedal_again() {
 # The time (s) of the pedal's n-th line that contains $2.
 pedal_time_again() { awk -v n="$1" -v text="$2" 'index($0, text) && ++seen == n { print $1; exit }' "$out/pedal.log"; }
 
-case_usb_automatic() {
-    use_usb
-    case_automatic
-    # The gadget's own pair lies before the pedal's in the search's order: the updater met
-    # it first, spent its probe's wait on it and passed it over. Had it taken that pair,
-    # the image would have gone round the USB driver; the pedal can answer only through it.
+# The gadget's own pair lies before the pedal's in the search's order: the updater met it
+# first, spent its probe's wait on it and passed it over. Had it taken that pair, the image
+# would have gone round the USB driver; the pedal can answer only through it. Then the
+# time from the pedal back on the bus to its answer to the updater's probe.
+expect_gadget_pair_passed_over() {
     local gadget_line pedal_line
     gadget_line=$(grep -n "^client [0-9]*: 'f_midi'" "$out/ports.txt" | cut -d: -f1)
     pedal_line=$(grep -n "^client [0-9]*: $pedal_client" "$out/ports.txt" | cut -d: -f1)
     [ -n "$gadget_line" ] && [ "$gadget_line" -lt "$pedal_line" ] ||
-        fail "the gadget's own port pair is not listed before the pedal's: $(grep '^client' "$out/ports.txt" | tr '
-' ' ')"
+        fail "the gadget's own port pair is not listed before the pedal's: $(grep '^client' "$out/ports.txt" | tr '\n' ' ')"
     local boot_probes
     boot_probes=$(awk '/erasing its flash/ { exit } /answered a probe/ { n++ } END { print n + 0 }' "$out/pedal.log")
     [ "$boot_probes" -eq 1 ] || fail "the pedal answered $boot_probes probes in boot mode, not 1"
-    # From the pedal back on the bus to its answer to the updater's probe.
     local back answered
     back=$(pedal_time 'ports "KV48" are up')
     answered=$(pedal_time_again 2 "answered a probe")
-    awk -v a="$back" -v b="$answered" 'BEGIN { printf "; back on the bus to the probe answer %.2f s\n", b - a }' >>"$out/figures"
+    awk -v a="$back" -v b="$answered" 'BEGIN { printf "back on the bus to the probe answer %.2f s\n", b - a }' >>"$out/figures"
+}
+
+# By hand only: over USB the pace as the pedal sees it also shows every stall of the
+# emulated USB controller, whose transfers run on the emulated machine's timers. On a
+# host loaded by other builds its 1st percentile fell to 87.8 ms (28 ms the shortest
+# gap) where the sequencer's ports kept 98.6 ms, so CI holds the pace on those (vm.paced).
+case_usb_automatic() {
+    use_usb
+    case_automatic
+    expect_gadget_pair_passed_over
 }
 
 case_usb_manual() {
     use_usb
     case_manual
+    expect_gadget_pair_passed_over
 }
 
 case_usb_never_back() {
