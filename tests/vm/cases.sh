@@ -476,8 +476,13 @@ case_manual() {
     local updater=$!
     wait_for "$start_bound" updater_window || fail "the updater's window did not appear"
     wait_for_pedal "$start_bound" "answered a probe" || fail "the updater did not find the pedal"
-    # The device as the user sees it: the port's name as the system gives it.
-    wait_for 60 shows_device || fail "the window does not show the device \"$pedal_port_name\": $(tr -s '\n' ' ' <"$out/device.txt")"
+    # The device as the user sees it: the port's name as the system gives it. Bounded
+    # by the clock: reading the window takes seconds in the emulated machine.
+    local deadline=$((SECONDS + start_bound))
+    until shows_device; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "the window does not show the device \"$pedal_port_name\": $(tr -s '\n' ' ' <"$out/device.txt")"
+    done
     cp "$out/screen.png" "$out/device.png"
 
     # The button is enabled a moment after the pedal answered, and nothing outside the
