@@ -3,13 +3,17 @@
 // does a line at a time, ends once its update has been checked (or on Ctrl-C), and then
 // gives its verdict on the image it received: exit code 0 when it now runs the image
 // compiled into this program, received byte for byte.
+// With --ports=usb-gadget it is a USB-MIDI device instead, on the kernel's software USB
+// controller (Linux with dummy_hcd only, see GadgetPorts.h), and SIGUSR1 pulls its cable.
 #include "midi/SysExProtocol.h"
 #include "model/EmbeddedImage.h"
+#include "pedal/GadgetPorts.h"
 #include "pedal/PaceFigures.h"
 #include "pedal/PedalOptions.h"
 #include "pedal/SimulatedPedal.h"
 #include "pedal/SystemPorts.h"
 
+#include <atomic>
 #include <csignal>
 #include <ctime>
 #include <iostream>
@@ -25,6 +29,9 @@ constexpr int updatedCorrectly = 0;
 constexpr int notUpdated = 1;
 constexpr int badCommandLine = 2;
 constexpr int noMidiSystem = 3;
+
+// The signal that pulls the USB device's cable.
+constexpr int pullCableSignal = SIGUSR1;
 
 // The name a KV48 gives its MIDI client, which programs show beside its port's name.
 constexpr const char* pedalName = "KV48";
@@ -49,13 +56,20 @@ void printHelp()
                  "MIDI port pair, takes a firmware update from the updater, restarts and reports the\n"
                  "SVN number of what it received. It ends once the update has been checked, or on\n"
                  "Ctrl-C, with its verdict; exit code 0 when it received the image byte for byte.\n\n"
-                 "Options (all of them faults or timings of the simulated pedal):\n"
+                 "  --ports=sequencer|usb-gadget\n"
+                 "      sequencer (default): virtual ports of the ALSA sequencer. usb-gadget: a USB-MIDI\n"
+                 "      device on the kernel's software USB controller (dummy_hcd, libcomposite and\n"
+                 "      usb_f_midi loaded, configfs mounted, root; for a test machine, never one with\n"
+                 "      real MIDI devices), which leaves the bus and comes back when the pedal restarts;\n"
+                 "      SIGUSR1 then pulls its cable for good.\n"
+                 "Options of the simulated pedal (faults and timings):\n"
               << pedal::PedalOptions::describe("--") << "  --help" << std::endl;
 }
 
 struct CommandLine
 {
     SimulatedPedal::Settings settings;
+    bool usbGadget = false;
     bool help = false;
     juce::String error;
 };
@@ -70,6 +84,13 @@ CommandLine parse(int argc, char** argv)
             commandLine.help = true;
         else if (!argument.startsWith("--") || !argument.contains("="))
             commandLine.error = "options are written --NAME=VALUE, not \"" + argument + "\"";
+        else if (argument.startsWith("--ports="))
+        {
+            const auto kind = argument.fromFirstOccurrenceOf("=", false, false);
+            commandLine.usbGadget = kind == "usb-gadget";
+            if (!commandLine.usbGadget && kind != "sequencer")
+                commandLine.error = "ports takes sequencer or usb-gadget, not \"" + kind + "\"";
+        }
         else
             commandLine.error = pedal::PedalOptions::set(
                 argument.substring(2).upToFirstOccurrenceOf("=", false, false),
@@ -166,13 +187,15 @@ bool giveVerdict(const SimulatedPedal& pedal, const std::vector<std::vector<std:
 class UpdateWatch
 {
 public:
-    UpdateWatch(const SimulatedPedal& pedalToWatch, bool pedalComesBack)
-        : pedal(pedalToWatch), comesBack(pedalComesBack)
+    UpdateWatch(const SimulatedPedal& pedalToWatch, bool pedalComesBack, const std::atomic<bool>& cablePulled)
+        : pedal(pedalToWatch), comesBack(pedalComesBack), pulled(cablePulled)
     {
     }
 
     bool over()
     {
+        if (pulled)
+            return true;
         if (pedal.restarts() == 0)
             return false;
         if (!comesBack)
@@ -191,6 +214,7 @@ public:
 private:
     const SimulatedPedal& pedal;
     const bool comesBack;
+    const std::atomic<bool>& pulled;
     int repliesSeen = 0;
     double lastReplyMs = 0.0;
 };
@@ -217,23 +241,45 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    if (commandLine.usbGadget)
+        sigaddset(&stopSignals, pullCableSignal);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Before the ports, whose creation makes the client.
     const auto identity = makeIdentity();
     std::atomic<bool> portsFailed{false};
-    pedal::SystemPorts ports(
-        [&portsFailed](pedal::SystemPorts::Change change, const juce::String& name)
-        {
-            using Change = pedal::SystemPorts::Change;
-            if (change == Change::failed)
-                portsFailed = true;
-            print(change == Change::appeared ? "ports \"" + name + "\" are up"
-                  : change == Change::vanished
-                      ? "ports \"" + name + "\" are gone"
-                      : "cannot create the MIDI ports \"" + name +
-                            "\": no MIDI system (on Linux: load the snd-seq module)");
-        });
+    std::atomic<bool> cablePulled{false};
+    std::unique_ptr<pedal::PedalPorts> ports;
+    pedal::GadgetPorts* usbDevice = nullptr;
+    if (commandLine.usbGadget)
+    {
+        auto gadget = std::make_unique<pedal::GadgetPorts>(
+            [&portsFailed, &cablePulled](pedal::GadgetPorts::Change change, const juce::String& text)
+            {
+                using Change = pedal::GadgetPorts::Change;
+                portsFailed = portsFailed || change == Change::failed;
+                cablePulled = cablePulled || change == Change::pulled;
+                print(change == Change::appeared   ? "ports \"" + text + "\" are up (USB device plugged in)"
+                      : change == Change::vanished ? "ports \"" + text + "\" are gone (USB device out)"
+                      : change == Change::pulled   ? "cable pulled: the USB device is gone for good"
+                                                   : "cannot be a USB device: " + text);
+            });
+        usbDevice = gadget.get();
+        ports = std::move(gadget);
+    }
+    else
+        ports = std::make_unique<pedal::SystemPorts>(
+            [&portsFailed](pedal::SystemPorts::Change change, const juce::String& name)
+            {
+                using Change = pedal::SystemPorts::Change;
+                if (change == Change::failed)
+                    portsFailed = true;
+                print(change == Change::appeared ? "ports \"" + name + "\" are up"
+                      : change == Change::vanished
+                          ? "ports \"" + name + "\" are gone"
+                          : "cannot create the MIDI ports \"" + name +
+                                "\": no MIDI system (on Linux: load the snd-seq module)");
+            });
 
     auto& settings = commandLine.settings;
     settings.report = [](const juce::String& what) { print(what); };
@@ -241,16 +287,21 @@ int main(int argc, char** argv)
     const auto imageSize = static_cast<int>(model::embedded::imageSize);
     const auto reference = SimulatedPedal::splitIntoMessages(image, imageSize);
 
-    SimulatedPedal pedal(ports, image, imageSize, settings);
-    UpdateWatch watch(pedal, settings.comesBack);
+    SimulatedPedal pedal(*ports, image, imageSize, settings);
+    UpdateWatch watch(pedal, settings.comesBack, cablePulled);
 
     const timespec tick{0, tickNs};
     while (!watch.over() && !portsFailed)
-        if (sigtimedwait(&stopSignals, nullptr, &tick) > 0)
+    {
+        const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
+        if (signal == pullCableSignal)
+            usbDevice->unplug();
+        else if (signal > 0)
         {
             print("stopped");
             break;
         }
+    }
 
     if (portsFailed)
         return noMidiSystem;

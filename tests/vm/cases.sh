@@ -18,9 +18,27 @@
 # ports as Windows MIDI devices:
 #   wine_automatic  --autoupdate: exit code 0, the pedal's verdict "identical", the SVN
 #                   number read back, the pace as the pedal saw it
+#   wine_usb_automatic
+#                   as wine_automatic, with the pedal as a USB device, which leaves as
+#                   "KV48 boot" and comes back as "KV48" at the same addresses while
+#                   Wine's driver keeps the port list it read at the program's start
 #   wine_no_pedal   --autoupdate without a pedal: -1
 #   wine_suite_leaves_the_pedal_alone
 #                   as suite_leaves_the_pedal_alone, for the Windows programs' tests
+# and, with the pedal as a USB-MIDI device (usb_*: a gadget on the kernel's software USB
+# controller, enumerated by the USB audio class driver as a real pedal is, its ports
+# named "KV48 boot MIDI 1" and, after its restart, "KV48 MIDI 1"):
+#   usb_automatic   as automatic, over USB (by hand: see below)
+#   usb_manual      as manual, over USB; the window shows the device under the driver's
+#                   port name; the gadget's own port pair ("f_midi", which a real pedal
+#                   does not add) listed before the pedal's, passed over, and the pedal
+#                   probed once in boot mode: the image went through the USB driver
+#   usb_never_back  as never_back, over USB: the pedal leaves the bus at its restart and
+#                   stays away (the cable pulled while it restarts)
+#   usb_pulled_<phase>
+#                   the cable pulled while the updater waits for the erase (erase_wait),
+#                   sends the image (sending) or reads the SVN number back (svn_read):
+#                   -1 within a few seconds of the unplug
 # The kernel's "Midi Through" port pair, which echoes what it gets, is there in every case,
 # as on most Linux desktops.
 
@@ -52,8 +70,15 @@ median_least_ms=98
 p1_least_ms=90
 erase_wait_ms=20000
 data_gaps=537
-# The pedal's sequencer client as `aconnect -l` lists it.
+# The pedal's sequencer client as `aconnect -l` lists it, and how it makes its ports.
 pedal_client="'KV48'"
+pedal_client_back=$pedal_client # after its restart
+pedal_ports=()
+pedal_port_name="KV48 boot"
+# A pulled cable is a failure the updater can see at once: the pedal's ports are gone. It
+# ends with -1 within this bound after the unplug: a few seconds for the framework to
+# notice the port gone and for the program to close, on a slow emulated machine.
+pulled_bound_s=10
 
 # The update button and the close button, in window coordinates: the panel's layout
 # (buttons 94 x 30 at 10 px from the right edge, the update button's top at 165) and
@@ -97,18 +122,25 @@ wait_for_pedal() {
 pedal_time() { awk -v text="$1" 'index($0, text) { print $1; exit }' "$out/pedal.log"; }
 
 start_pedal() {
-    "$pedal_bin/kv48-pedal" "$@" > >(stamped >"$out/pedal.log") 2>&1 &
+    "$pedal_bin/kv48-pedal" "${pedal_ports[@]}" "$@" > >(stamped >"$out/pedal.log") 2>&1 &
     pedal=$!
     wait_for_pedal "$start_bound" 'ports "KV48 boot" are up' || fail "the pedal's ports did not come up"
-    aconnect -l >"$out/ports.txt"
+    # Over USB the host's side enumerates the device a moment after the gadget's is up.
+    wait_for "$start_bound" pedal_listed
     # Its sequencer client carries the pedal's name, not the framework's default.
     [ -n "$(pedal_addresses "$out/ports.txt")" ] ||
         fail "no sequencer client named $pedal_client: $(grep '^client' "$out/ports.txt" | tr '\n' ' ')"
 }
 
-# The sequencer addresses (client:port) of the pedal's ports in an `aconnect -l` listing.
+pedal_listed() {
+    aconnect -l >"$out/ports.txt"
+    [ -n "$(pedal_addresses "$out/ports.txt")" ]
+}
+
+# The sequencer addresses (client:port) of the pedal's ports in an `aconnect -l` listing
+# ($1), under its client's name in boot mode or the one given ($2).
 pedal_addresses() {
-    awk -v name="$pedal_client" '/^client / { mine = index($0, ": " name " [") > 0; client = $2; sub(":", "", client) }
+    awk -v name="${2:-$pedal_client}" '/^client / { mine = index($0, ": " name " [") > 0; client = $2; sub(":", "", client) }
         mine && /^ +[0-9]+ / { print client ":" $1 }' "$1"
 }
 
@@ -198,16 +230,18 @@ case_automatic() {
     amidi -p hw:0,0 -d >"$out/foreign.txt" 2>&1 &
     start_pedal
     busy_since_last
+    local started=$EPOCHREALTIME
     run_updater --autoupdate
-    local busy
+    local busy took
     busy=$(busy_since_last)
+    took=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
     [ "$status" -eq 0 ] || fail "automatic update beside a foreign device exited with $status, expected 0"
     expect_identical_image
     # amidi writes the bytes as hexadecimal, one message a line.
     local probes
     probes=$(grep -c "^F0005C47003C00F7$" "$out/foreign.txt")
     [ "$probes" -gt 0 ] || fail "the foreign device was never probed"
-    pace_figures "the foreign device got $probes probes; processors busy $busy %"
+    pace_figures "exit code 0 after $took s; the foreign device got $probes probes; processors busy $busy %"
     expect_pace
 }
 
@@ -231,6 +265,101 @@ case_never_back() {
     pace_figures "exit code 255, $after s after the pedal went away"
     awk -v t="$after" -v r="$reconnect_s" -v s="$reconnect_slack_s" 'BEGIN { exit !(t >= r - 1 && t <= r + s) }' ||
         fail "the updater gave up $after s after the pedal went away, not after about $reconnect_s s"
+}
+
+# The pedal as a USB device from here on: the gadget modules and the host's class driver
+# in this machine's kernel only.
+use_usb() {
+    local module
+    for module in snd-seq-midi snd-usb-audio dummy_hcd libcomposite usb_f_midi; do
+        modprobe "$module" || fail "no module $module"
+    done
+    mount -t configfs configfs /sys/kernel/config || fail "cannot mount configfs"
+    pedal_ports=(--ports=usb-gadget)
+    pedal_client="'KV48 boot'"
+    pedal_client_back="'KV48'"
+    pedal_port_name="KV48 boot MIDI 1"
+}
+
+# wait_for_pedal_again <seconds> <n> <text>: true once the pedal has said it the n-th time.
+# (Not into /dev/null: grep then stops at the first.)
+wait_for_pedal_again() {
+    timeout "$1" grep -m "$2" -- "$3" <(tail -n +1 -f "$out/pedal.log") >"$out/cue.txt"
+}
+
+# The time (s) of the pedal's n-th line that contains $2.
+pedal_time_again() { awk -v n="$1" -v text="$2" 'index($0, text) && ++seen == n { print $1; exit }' "$out/pedal.log"; }
+
+# The gadget's own pair lies before the pedal's in the search's order: the updater met it
+# first, spent its probe's wait on it and passed it over. Had it taken that pair, the image
+# would have gone round the USB driver; the pedal can answer only through it. Then the
+# time from the pedal back on the bus to its answer to the updater's probe.
+expect_gadget_pair_passed_over() {
+    local gadget_line pedal_line
+    gadget_line=$(grep -n "^client [0-9]*: 'f_midi'" "$out/ports.txt" | cut -d: -f1)
+    pedal_line=$(grep -n "^client [0-9]*: $pedal_client" "$out/ports.txt" | cut -d: -f1)
+    [ -n "$gadget_line" ] && [ "$gadget_line" -lt "$pedal_line" ] ||
+        fail "the gadget's own port pair is not listed before the pedal's: $(grep '^client' "$out/ports.txt" | tr '\n' ' ')"
+    local boot_probes
+    boot_probes=$(awk '/erasing its flash/ { exit } /answered a probe/ { n++ } END { print n + 0 }' "$out/pedal.log")
+    [ "$boot_probes" -eq 1 ] || fail "the pedal answered $boot_probes probes in boot mode, not 1"
+    local back answered
+    back=$(pedal_time 'ports "KV48" are up')
+    answered=$(pedal_time_again 2 "answered a probe")
+    awk -v a="$back" -v b="$answered" 'BEGIN { printf "back on the bus to the probe answer %.2f s\n", b - a }' >>"$out/figures"
+}
+
+# By hand only: over USB the pace as the pedal sees it also shows every stall of the
+# emulated USB controller, whose transfers run on the emulated machine's timers. On a
+# host loaded by other builds its 1st percentile fell to 87.8 ms (28 ms the shortest
+# gap) where the sequencer's ports kept 98.6 ms, so CI holds the pace on those (vm.paced).
+case_usb_automatic() {
+    use_usb
+    case_automatic
+    expect_gadget_pair_passed_over
+}
+
+case_usb_manual() {
+    use_usb
+    case_manual
+    expect_gadget_pair_passed_over
+}
+
+case_usb_never_back() {
+    use_usb
+    case_never_back
+}
+
+# usb_pulled <phase> <pedal's line to pull the cable at> <which of those lines> [<pedal
+# options>...]: the cable pulled in that phase of an automatic update; -1 soon after.
+usb_pulled() {
+    local phase=$1 cue=$2 nth=$3
+    shift 3
+    use_usb
+    start_pedal "$@"
+    timeout -k 5 "$update_bound" "$bin/quillex" --autoupdate >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for_pedal_again "$update_bound" "$nth" "$cue" || fail "the pedal never said \"$cue\""
+    kill -USR1 "$pedal"
+    wait_for_pedal "$start_bound" "cable pulled" || fail "the pedal's cable was not pulled"
+    wait "$updater"
+    status=$?
+    ended=$EPOCHREALTIME
+    wait "$pedal"
+    local after
+    after=$(awk -v a="$(pedal_time "cable pulled")" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+    echo "cable pulled while $phase: exit code $status $after s after the unplug" >"$out/figures"
+    [ "$status" -eq 255 ] || fail "with the cable pulled while $phase the updater exited with $status, expected 255 (-1)"
+    awk -v t="$after" -v most="$pulled_bound_s" 'BEGIN { exit !(t <= most) }' ||
+        fail "the updater gave up $after s after the cable was pulled while $phase, not within $pulled_bound_s s"
+}
+
+case_usb_pulled_erase_wait() { usb_pulled "the updater waited for the erase" "erasing its flash" 1; }
+case_usb_pulled_sending() { usb_pulled "the image was sent" "received 30% of the image" 1; }
+# The pedal stays silent to the SVN number request, so that the cable is pulled before any
+# answer could end the update, however late the signal comes.
+case_usb_pulled_svn_read() {
+    usb_pulled "the SVN number was read" "answered a probe" 2 --answers-svn-requests=no
 }
 
 # Tests of this build that start the updater or the simulated build, as ctest runs them:
@@ -333,6 +462,8 @@ window_text() {
 
 shows_success() { window_text | grep -q "Firmware upgrade successful"; }
 
+shows_device() { window_text >"$out/device.txt" && grep -qF "Device: $pedal_port_name" "$out/device.txt"; }
+
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 case_manual() {
@@ -345,6 +476,14 @@ case_manual() {
     local updater=$!
     wait_for "$start_bound" updater_window || fail "the updater's window did not appear"
     wait_for_pedal "$start_bound" "answered a probe" || fail "the updater did not find the pedal"
+    # The device as the user sees it: the port's name as the system gives it. Bounded
+    # by the clock: reading the window takes seconds in the emulated machine.
+    local deadline=$((SECONDS + start_bound))
+    until shows_device; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "the window does not show the device \"$pedal_port_name\": $(tr -s '\n' ' ' <"$out/device.txt")"
+    done
+    cp "$out/screen.png" "$out/device.png"
 
     # The button is enabled a moment after the pedal answered, and nothing outside the
     # window says when: click until the pedal starts erasing.
@@ -425,7 +564,7 @@ case_wine_automatic() {
     # them then: the running updater finds the pedal back after its restart only because
     # the pedal's new ports get the addresses of its old ones. So the listing is taken
     # again once they are up.
-    (wait_for_pedal "$wine_update_bound" 'ports "KV48" are up' && aconnect -l >"$out/ports_back.txt") &
+    (wait_for_pedal "$wine_update_bound" 'ports "KV48" are up' && wait_for "$start_bound" listed_back) &
     local listing=$!
     run_windows_updater --autoupdate
     [ "$status" -eq 0 ] || fail "automatic update under Wine exited with $status, expected 0"
@@ -434,11 +573,23 @@ case_wine_automatic() {
     wait "$listing" || fail "the pedal's ports did not come back"
     local before after
     before=$(pedal_addresses "$out/ports.txt" | paste -sd ' ')
-    after=$(pedal_addresses "$out/ports_back.txt" | paste -sd ' ')
+    after=$(pedal_addresses "$out/ports_back.txt" "$pedal_client_back" | paste -sd ' ')
     [ -n "$before" ] && [ "$before" = "$after" ] ||
         fail "the pedal's ports were at ${before:-no address} and came back at ${after:-no address}"
     pace_figures "Wine's session started in $wine_started_s s; the pedal's ports at $before before and after its restart"
     expect_wine_pace
+}
+
+listed_back() {
+    aconnect -l >"$out/ports_back.txt"
+    [ -n "$(pedal_addresses "$out/ports_back.txt" "$pedal_client_back")" ]
+}
+
+# Over USB the pedal comes back under another name ("KV48 boot" leaves, "KV48" returns),
+# at the same addresses, while the updater's Wine process keeps the list it read first.
+case_wine_usb_automatic() {
+    use_usb
+    case_wine_automatic
 }
 
 case_wine_no_pedal() {

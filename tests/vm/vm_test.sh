@@ -93,7 +93,7 @@ boot() {
 first=() last=()
 for name in "$@"; do
     case "$name" in
-    automatic | wine_automatic) last+=("$name") ;;
+    automatic | usb_automatic | wine_automatic | wine_usb_automatic) last+=("$name") ;;
     *) first+=("$name") ;;
     esac
 done
