@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <optional>
+#include <string>
 
 using pedal::SimulatedPedal;
 using testing_support::MessageLoop;
@@ -31,9 +32,14 @@ std::vector<Bytes> imageMessages()
                                              static_cast<int>(model::embedded::imageSize));
 }
 
-std::vector<Bytes> firstOf(const std::vector<Bytes>& messages, std::size_t count)
+/** How the pedal's flash stands against `image`, in words that a failure can show. */
+std::string flashAgainst(const std::vector<Bytes>& flash, const std::vector<Bytes>& image)
 {
-    return {messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(count)};
+    if (flash == image)
+        return "the whole image";
+    const auto differ = std::mismatch(flash.begin(), flash.end(), image.begin(), image.end());
+    return std::to_string(flash.size()) + " messages, the first " +
+           std::to_string(differ.first - flash.begin()) + " of them the image's";
 }
 
 /** The pedal's boot loader driven message by message through the updater's own link. */
@@ -96,11 +102,12 @@ TEST_F(BootLoader, SwitchedOffKeepsTheFlashAndWaitsForANewErase)
     EXPECT_EQ(svnNumber(), juce::String(SimulatedPedal::noFirmwareSvnNumber));
 
     send(101, image.size());
-    EXPECT_EQ(pedal.flashed(), firstOf(image, 101)) << "data without an erase first are not written";
+    EXPECT_EQ(flashAgainst(pedal.flashed(), image), "101 messages, the first 101 of them the image's")
+        << "data without an erase first are not written";
     EXPECT_EQ(pedal.restarts(), 1);
 
     send(0, image.size());
-    EXPECT_EQ(pedal.flashed(), image);
+    EXPECT_EQ(flashAgainst(pedal.flashed(), image), "the whole image");
     EXPECT_EQ(pedal.restarts(), 2);
     EXPECT_EQ(pedal.installedSvnNumber(), SimulatedPedal::svnNumberCarriedBy(image[1]));
 }
@@ -119,7 +126,7 @@ TEST_F(BootLoader, UnpluggedRunsOnWhereItWas)
     EXPECT_EQ(pedal.portName(), "KV48 boot");
     ASSERT_TRUE(link.openDevice(pedalId));
     send(101, image.size());
-    EXPECT_EQ(pedal.flashed(), image);
+    EXPECT_EQ(flashAgainst(pedal.flashed(), image), "the whole image");
     EXPECT_EQ(pedal.installedSvnNumber(), SimulatedPedal::svnNumberCarriedBy(image[1]));
     EXPECT_EQ(pedal.portName(), "KV48");
 }
@@ -250,7 +257,8 @@ TEST_P(SecondRun, CompletesTheUpdate)
         EXPECT_EQ(first->updater.controller().getResult(), succeeded ? 0 : -1);
         if (succeeded)
         {
-            EXPECT_EQ(pedal.flashed(), image) << "a success only with the whole image in place";
+            EXPECT_EQ(flashAgainst(pedal.flashed(), image), "the whole image")
+                << "a success needs it in place";
         }
     }
     first.reset();
@@ -270,7 +278,7 @@ TEST_P(SecondRun, CompletesTheUpdate)
     MessageLoop::settle();
     EXPECT_TRUE(second->succeeded());
     EXPECT_EQ(second->updater.controller().getResult(), 0);
-    EXPECT_EQ(pedal.flashed(), image) << "the whole image, byte for byte, in order";
+    EXPECT_EQ(flashAgainst(pedal.flashed(), image), "the whole image");
     EXPECT_EQ(pedal.installedSvnNumber(), SimulatedPedal::svnNumberCarriedBy(image[1]));
 }
 
