@@ -118,7 +118,8 @@ public:
     std::vector<std::vector<std::uint8_t>> flashed() const;
     /** How many there are, without copying them. */
     int flashedCount() const;
-    /** The SVN number of the firmware it runs now. */
+    /** The SVN number it reports: that of the firmware in its flash, noFirmwareSvnNumber
+        while there is none. */
     int installedSvnNumber() const;
     /** Times it has restarted after a last block. */
     int restarts() const;
