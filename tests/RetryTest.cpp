@@ -292,6 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"CableRepluggedWhileSending", Cut::cableReplugged, Phase::sending, Verdict::failure,
                   "KV48 boot"},
         RetryCase{"CableOutWhileSending", Cut::cableOut, Phase::sending, Verdict::failure, "KV48 boot"},
+        // Its ports being away anyway, the restart goes on as if nothing had happened.
+        RetryCase{"CableRepluggedInTheRestart", Cut::cableReplugged, Phase::restart, Verdict::success,
+                  "KV48"},
         RetryCase{"CableOutThroughTheRestart", Cut::cableOut, Phase::restart, Verdict::failure, "KV48"},
         RetryCase{"CableRepluggedInTheSvnReading", Cut::cableReplugged, Phase::svnRead, Verdict::failure,
                   "KV48"},
