@@ -6,13 +6,9 @@ namespace pedal
 {
 
 HeadlessUpdater::HeadlessUpdater(const app::Assembly::ViewFactory& makeView, Options options)
-    : components({options.automatic, options.acknowledgements}, makeView,
-                 [this, &options]
-                 {
-                     auto ownedRig = std::make_unique<PedalRig>(options.rig);
-                     rig = ownedRig.get();
-                     return std::make_unique<midi::Midi>(false, std::move(ownedRig));
-                 })
+    : rig(options.existingRig != nullptr ? options.existingRig : std::make_shared<PedalRig>(options.rig)),
+      components({options.automatic, options.acknowledgements}, makeView,
+                 [this] { return std::make_unique<midi::Midi>(false, rig->system().hostPorts()); })
 {
 }
 

@@ -3,6 +3,8 @@
 #include "app/Assembly.h"
 #include "pedal/PedalRig.h"
 
+#include <memory>
+
 namespace pedal
 {
 
@@ -19,6 +21,9 @@ public:
         bool automatic = true;
         bool acknowledgements = false;
         PedalRig::Options rig;
+        /** A rig to use instead of making one from `rig`: one that outlives this updater,
+            so that a program started again meets the pedal as the last one left it. */
+        std::shared_ptr<PedalRig> existingRig;
     };
 
     HeadlessUpdater(const app::Assembly::ViewFactory& makeView, Options options);
@@ -37,7 +42,8 @@ public:
     void destroyDownloader() { components.destroyDownloader(); }
 
 private:
-    PedalRig* rig = nullptr; // owned by the link
+    // Declared first, so that the link lets go of the rig's ports before the pedal goes.
+    std::shared_ptr<PedalRig> rig;
     app::Assembly components;
 };
 

@@ -66,7 +66,7 @@ SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* refer
       laterThread([this] { runLaterActions(); })
 {
     const std::lock_guard<std::mutex> guard(lock);
-    ports.present(settings.bootName, *this);
+    showPorts();
 }
 
 SimulatedPedal::~SimulatedPedal()
@@ -92,6 +92,12 @@ std::vector<std::vector<std::uint8_t>> SimulatedPedal::flashed() const
     return flash;
 }
 
+int SimulatedPedal::flashedCount() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return static_cast<int>(flash.size());
+}
+
 int SimulatedPedal::installedSvnNumber() const
 {
     const std::lock_guard<std::mutex> guard(lock);
@@ -108,6 +114,58 @@ int SimulatedPedal::svnRepliesSinceRestart() const
 {
     const std::lock_guard<std::mutex> guard(lock);
     return svnAnswersSinceRestart;
+}
+
+void SimulatedPedal::unplug()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    pullCable();
+}
+
+void SimulatedPedal::plugIn()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    pluggedIn = true;
+    showPorts();
+    tell("plugged in");
+}
+
+void SimulatedPedal::powerCycle()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    ++powerUps;
+    inBootMode = true;
+    restarting = false;
+    erased = false;
+    imageMessages = 0;
+    probesSinceRestart = 0;
+    svnAnswersSinceRestart = 0;
+    // Ports that come back are new ones to the host, even under the same name.
+    portsShown = false;
+    ports.withdraw();
+    showPorts();
+    tell("switched off and on in boot mode");
+}
+
+juce::String SimulatedPedal::portName() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!pluggedIn || restarting)
+        return {};
+    return inBootMode ? settings.bootName : settings.firmwareName;
+}
+
+void SimulatedPedal::showPorts()
+{
+    const bool visible = pluggedIn && !restarting;
+    if (visible == portsShown)
+        return;
+
+    portsShown = visible;
+    if (visible)
+        ports.present(inBootMode ? settings.bootName : settings.firmwareName, *this);
+    else
+        ports.withdraw();
 }
 
 std::vector<SimulatedPedal::Received>
@@ -203,11 +261,12 @@ void SimulatedPedal::onErase(const std::vector<std::uint8_t>& message)
     erased = true;
     flash = {message};
     imageMessages = 1;
+    installedSvn = noFirmwareSvnNumber;
     tell("erasing its flash");
 
     if (settings.vanishesAfterPackage == 0)
     {
-        unplug();
+        pullCable();
         return;
     }
     if (settings.acknowledges)
@@ -230,7 +289,7 @@ void SimulatedPedal::onData(const std::vector<std::uint8_t>& message)
 
     if (index == settings.vanishesAfterPackage)
     {
-        unplug();
+        pullCable();
         return;
     }
 
@@ -260,18 +319,21 @@ void SimulatedPedal::restart()
 
     erased = false;
     inBootMode = false;
+    restarting = true;
     probesSinceRestart = 0;
     svnAnswersSinceRestart = 0;
     ++restartCount;
-    ports.withdraw();
+    showPorts();
 
     if (!settings.comesBack)
         return;
 
     auto comeBack = [this]
     {
-        ports.present(settings.firmwareName, *this);
-        tell("back as \"" + settings.firmwareName + "\"");
+        restarting = false;
+        showPorts();
+        tell(pluggedIn ? "back as \"" + settings.firmwareName + "\""
+                       : juce::String("restarted, its cable out"));
     };
     if (settings.restartMs > 0)
         later(settings.restartMs, comeBack);
@@ -279,10 +341,10 @@ void SimulatedPedal::restart()
         comeBack();
 }
 
-void SimulatedPedal::unplug()
+void SimulatedPedal::pullCable()
 {
-    ports.withdraw();
-    inBootMode = false;
+    pluggedIn = false;
+    showPorts();
     tell("unplugged");
 }
 
@@ -290,7 +352,7 @@ void SimulatedPedal::onSvnRequest()
 {
     if (++svnRequests == settings.vanishesAtSvnRequest)
     {
-        unplug();
+        pullCable();
         return;
     }
     if (!settings.answersSvnRequests)
@@ -360,8 +422,8 @@ void SimulatedPedal::tell(const juce::String& what) const
 
 void SimulatedPedal::later(int milliseconds, std::function<void()> action)
 {
-    pending.push_back(
-        {juce::Time::getMillisecondCounterHiRes() + timing::Pause::scaled(milliseconds), std::move(action)});
+    pending.push_back({juce::Time::getMillisecondCounterHiRes() + timing::Pause::scaled(milliseconds),
+                       powerUps, std::move(action)});
     laterChanged.notify_all();
 }
 
@@ -386,8 +448,10 @@ void SimulatedPedal::runLaterActions()
         }
 
         auto action = std::move(next->action);
+        const bool sincePowerUp = next->powerUp == powerUps;
         pending.erase(next);
-        action();
+        if (sincePowerUp)
+            action();
     }
 }
 

@@ -25,8 +25,21 @@ namespace pedal
     (its ports vanish and reappear, after a delay, under a name without "boot") and
     answers the SVN number request with a 7-bit packed reply. It reports the SVN number
     that the image in its flash carries only when it has received, since an erase, every
-    message of the reference image byte for byte and in order; otherwise the number of
-    its previous firmware. Every fault of the Settings is off by default.
+    message of the reference image byte for byte and in order. Until the first erase it
+    reports the number of its previous firmware; an erase wipes that firmware, and a flash
+    written only in part holds none: it reports noFirmwareSvnNumber, never the image's.
+    Every fault of the Settings is off by default.
+
+    What survives an interruption is what a boot loader keeps. The flash keeps whatever
+    was written into it; only an erase starts it over, and image messages that come
+    before one are not written. The pedal runs on its own power supply, not on the USB
+    bus: a pulled cable (unplug) only takes its ports away, and whatever runs (the boot
+    loader in the middle of a transfer, a restart, the new firmware) runs on, so that
+    plugging it in again (plugIn) brings back the ports of what runs then, "KV48 boot"
+    while the boot loader does. Switched off and on with the footswitch held
+    (powerCycle), it starts in its boot loader afresh: the flash as it was, the loader
+    waiting for an erase again. Either way its ports come back as new ports: what the
+    host still sends to the old ones is lost.
 
     It works on whatever PedalPorts it is given; every message it receives is recorded
     with its time stamp.
@@ -60,10 +73,10 @@ public:
         bool answersSvnRequests = true;
         WrongSvn wrongSvn = WrongSvn::never;
         int dropsPackage = -1;            // loses the image message with this index (1 = first data block)
-        int vanishesAfterPackage = -1;    // ports disappear for good after this image message (0: erase)
+        int vanishesAfterPackage = -1;    // its cable is pulled after this image message (0: erase)
         bool sendsForeignTraffic = false; // other makers' SysEx, other ids, short SysEx, notes, clock
-        // Ports disappear for good at the SVN number request with this number (1 = first),
-        // which goes unanswered.
+        // Its cable is pulled at the SVN number request with this number (1 = first), which
+        // goes unanswered.
         int vanishesAtSvnRequest = -1;
 
         /** Told, in a few words, what the pedal is doing, and how far the image has come
@@ -81,17 +94,39 @@ public:
     SimulatedPedal(PedalPorts& ports, const std::uint8_t* referenceImage, int referenceSize);
     ~SimulatedPedal() override;
 
+    /** The SVN number it reports while its flash holds no firmware: erased, or written
+        only in part. No image carries it. */
+    static constexpr int noFirmwareSvnNumber = 0;
+
+    /** The USB cable is pulled: its ports vanish. The pedal keeps running on its own
+        supply, whatever it was doing. */
+    void unplug();
+    /** The USB cable is plugged in again: the ports of what runs now appear, at once or,
+        in the middle of a restart, once it is over. */
+    void plugIn();
+    /** Switched off and on again with the footswitch held, as a user puts it into boot
+        mode: a restart under way is cut off, the boot loader starts with the flash as it
+        was and waits for an erase, and its ports appear under the boot name (when plugged
+        in). */
+    void powerCycle();
+
+    /** The name its ports show under now; empty while they are away (unplugged, restarting). */
+    juce::String portName() const;
+
     /** Every message received so far, in order. */
     std::vector<Received> received() const;
     /** The pedal's own messages received so far whose command is one of `commands`, in order. */
     std::vector<Received> receivedWithCommand(std::initializer_list<std::uint8_t> commands) const;
-    /** The image messages (erase and data) received since the last erase, in order. */
+    /** The image messages (erase and data) written since the last erase, in order. */
     std::vector<std::vector<std::uint8_t>> flashed() const;
-    /** The SVN number of the firmware it runs now. */
+    /** How many there are, without copying them. */
+    int flashedCount() const;
+    /** The SVN number it reports: that of the firmware in its flash, noFirmwareSvnNumber
+        while there is none. */
     int installedSvnNumber() const;
-    /** Times it has restarted since power-up. */
+    /** Times it has restarted after a last block. */
     int restarts() const;
-    /** SVN number replies it has sent since its last restart (since power-up before the first). */
+    /** SVN number replies it has sent since its last restart or power-up. */
     int svnRepliesSinceRestart() const;
 
     /** The number a complete transfer of `image` installs, read where the image carries it. */
@@ -107,7 +142,11 @@ private:
     void onData(const std::vector<std::uint8_t>& message);
     void onSvnRequest();
     void restart();
-    void unplug();
+    /** unplug, with the lock held. */
+    void pullCable();
+    /** Shows its ports, under the name of what runs, when they can be seen (plugged in,
+        not restarting), and withdraws them when they cannot. */
+    void showPorts();
     void reportProgress(int dataBlock) const;
     void answer(std::uint8_t command, const juce::Array<std::uint8_t>& data = {});
     void sendAs(std::uint16_t midiId, std::uint8_t command, const juce::Array<std::uint8_t>& data);
@@ -124,8 +163,12 @@ private:
     mutable std::mutex lock;
     std::vector<Received> log;
     std::vector<std::vector<std::uint8_t>> flash;
-    bool erased = false;
+    bool erased = false; // the loader has taken an erase since it started
     bool inBootMode = true;
+    bool pluggedIn = true;
+    bool restarting = false;
+    bool portsShown = false;
+    int powerUps = 0;      // delayed actions of an earlier power-up are dropped
     int imageMessages = 0; // image messages seen since the erase, lost ones included
     int installedSvn;
     int svnRequests = 0;
@@ -138,6 +181,7 @@ private:
     struct Delayed
     {
         double dueMs;
+        int powerUp;
         std::function<void()> action;
     };
     std::condition_variable laterChanged;
