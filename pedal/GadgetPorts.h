@@ -22,15 +22,17 @@ namespace pedal
     system, which a real device does not.
 
     present() sets the product string to the name and plugs the device in (binds it);
-    withdraw() pulls it out (unbinds it), as the pedal leaves the bus when it restarts;
-    unplug() pulls it out for good, a cable pulled: every later present() is ignored.
+    withdraw() pulls it out (unbinds it), as the pedal leaves the bus when it restarts or
+    its cable is pulled; a present() after it plugs it in again.
 
-    Threads, as SystemPorts: present(), withdraw() and unplug() only queue the change,
+    Threads, as SystemPorts: present() and withdraw() only queue the change,
     which a thread of this object's own carries out, since the device withdraws from
     inside a delivery. receive() of the device runs on a reading thread of this object's,
     stamped with the time its first byte arrived (juce::Time::getMillisecondCounterHiRes).
     Once withdraw() has returned, no delivery is running (except the one it was called
-    from) or will start for the withdrawn pair. send() writes at once on the calling
+    from) or will start for the withdrawn pair: called from any other thread it waits for
+    a delivery in progress, so its caller must not hold a lock that the device's receive
+    path waits for. send() writes at once on the calling
     thread while the device is plugged in and is dropped otherwise.
 */
 class GadgetPorts final : public PedalPorts
@@ -40,7 +42,6 @@ public:
     {
         appeared, // plugged in, its gadget-side MIDI device open
         vanished, // pulled out
-        pulled,   // pulled out for good
         failed,   // the gadget could not be made or plugged in; the text says why
     };
     /** Told on the ports' own thread after each change, with the product string (or,
@@ -54,9 +55,6 @@ public:
     void present(const juce::String& name, Receiver& receiver) override;
     void withdraw() override;
     void send(const juce::MidiMessage& message) override;
-
-    /** The cable pulled: out now and never back. */
-    void unplug();
 
 private:
     class Device;

@@ -118,8 +118,10 @@ int SimulatedPedal::svnRepliesSinceRestart() const
 
 void SimulatedPedal::unplug()
 {
-    const std::lock_guard<std::mutex> guard(lock);
-    pullCable();
+    std::unique_lock<std::mutex> guard(lock);
+    pluggedIn = false;
+    tell("unplugged");
+    takePortsAway(guard);
 }
 
 void SimulatedPedal::plugIn()
@@ -132,7 +134,7 @@ void SimulatedPedal::plugIn()
 
 void SimulatedPedal::powerCycle()
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_lock<std::mutex> guard(lock);
     ++powerUps;
     inBootMode = true;
     restarting = false;
@@ -140,11 +142,9 @@ void SimulatedPedal::powerCycle()
     imageMessages = 0;
     probesSinceRestart = 0;
     svnAnswersSinceRestart = 0;
-    // Ports that come back are new ones to the host, even under the same name.
-    portsShown = false;
-    ports.withdraw();
-    showPorts();
     tell("switched off and on in boot mode");
+    // Ports that come back are new ones to the host, even under the same name.
+    takePortsAway(guard);
 }
 
 juce::String SimulatedPedal::portName() const
@@ -155,8 +155,23 @@ juce::String SimulatedPedal::portName() const
     return inBootMode ? settings.bootName : settings.firmwareName;
 }
 
+void SimulatedPedal::takePortsAway(std::unique_lock<std::mutex>& guard)
+{
+    const bool shown = portsShown;
+    portsShown = false;
+    ++withdrawalsUnderWay;
+    guard.unlock();
+    if (shown)
+        ports.withdraw();
+    guard.lock();
+    --withdrawalsUnderWay;
+    showPorts();
+}
+
 void SimulatedPedal::showPorts()
 {
+    if (withdrawalsUnderWay > 0)
+        return; // the last withdrawal under way shows them afterwards, as the pedal then stands
     const bool visible = pluggedIn && !restarting;
     if (visible == portsShown)
         return;

@@ -142,11 +142,16 @@ private:
     void onData(const std::vector<std::uint8_t>& message);
     void onSvnRequest();
     void restart();
-    /** unplug, with the lock held. */
+    /** The cable pulled from inside the receive path (a fault of the settings), with the
+        lock held. */
     void pullCable();
     /** Shows its ports, under the name of what runs, when they can be seen (plugged in,
         not restarting), and withdraws them when they cannot. */
     void showPorts();
+    /** Withdraws its ports from outside the receive path, then shows them as the pedal
+        stands. The lock is let go meanwhile: system ports wait for a delivery in progress
+        to end, and the delivery may be waiting for the lock. */
+    void takePortsAway(std::unique_lock<std::mutex>& guard);
     void reportProgress(int dataBlock) const;
     void answer(std::uint8_t command, const juce::Array<std::uint8_t>& data = {});
     void sendAs(std::uint16_t midiId, std::uint8_t command, const juce::Array<std::uint8_t>& data);
@@ -168,8 +173,9 @@ private:
     bool pluggedIn = true;
     bool restarting = false;
     bool portsShown = false;
-    int powerUps = 0;      // delayed actions of an earlier power-up are dropped
-    int imageMessages = 0; // image messages seen since the erase, lost ones included
+    int withdrawalsUnderWay = 0; // takePortsAway calls waiting for the ports
+    int powerUps = 0;            // delayed actions of an earlier power-up are dropped
+    int imageMessages = 0;       // image messages seen since the erase, lost ones included
     int installedSvn;
     int svnRequests = 0;
     int svnAnswers = 0;

@@ -4,7 +4,8 @@
 // gives its verdict on the image it received: exit code 0 when it now runs the image
 // compiled into this program, received byte for byte.
 // With --ports=usb-gadget it is a USB-MIDI device instead, on the kernel's software USB
-// controller (Linux with dummy_hcd only, see GadgetPorts.h), and SIGUSR1 pulls its cable.
+// controller (Linux with dummy_hcd only, see GadgetPorts.h): SIGUSR1 pulls its cable and
+// SIGUSR2 plugs it in again.
 #include "midi/SysExProtocol.h"
 #include "model/EmbeddedImage.h"
 #include "pedal/GadgetPorts.h"
@@ -30,8 +31,9 @@ constexpr int notUpdated = 1;
 constexpr int badCommandLine = 2;
 constexpr int noMidiSystem = 3;
 
-// The signal that pulls the USB device's cable.
+// The signals that pull the USB device's cable and plug it in again.
 constexpr int pullCableSignal = SIGUSR1;
+constexpr int plugInSignal = SIGUSR2;
 
 // The name a KV48 gives its MIDI client, which programs show beside its port's name.
 constexpr const char* pedalName = "KV48";
@@ -60,8 +62,10 @@ void printHelp()
                  "      sequencer (default): virtual ports of the ALSA sequencer. usb-gadget: a USB-MIDI\n"
                  "      device on the kernel's software USB controller (dummy_hcd, libcomposite and\n"
                  "      usb_f_midi loaded, configfs mounted, root; for a test machine, never one with\n"
-                 "      real MIDI devices), which leaves the bus and comes back when the pedal restarts;\n"
-                 "      SIGUSR1 then pulls its cable for good.\n"
+                 "      real MIDI devices), which leaves the bus and comes back when the pedal restarts.\n"
+                 "      SIGUSR1 then pulls its cable and SIGUSR2 plugs it in again: the pedal runs on its\n"
+                 "      own supply meanwhile, and with its cable out it waits to be plugged in again or\n"
+                 "      stopped.\n"
                  "Options of the simulated pedal (faults and timings):\n"
               << pedal::PedalOptions::describe("--") << "  --help" << std::endl;
 }
@@ -183,19 +187,19 @@ bool giveVerdict(const SimulatedPedal& pedal, const std::vector<std::vector<std:
     return running;
 }
 
-/** Whether the update is over: checked after the restart, or the pedal is gone for good. */
+/** Whether the update is over: checked after the restart, or the pedal never comes back from it.
+    An update cut short is not over: the pedal waits for the next run, as a boot loader
+    does. */
 class UpdateWatch
 {
 public:
-    UpdateWatch(const SimulatedPedal& pedalToWatch, bool pedalComesBack, const std::atomic<bool>& cablePulled)
-        : pedal(pedalToWatch), comesBack(pedalComesBack), pulled(cablePulled)
+    UpdateWatch(const SimulatedPedal& pedalToWatch, bool pedalComesBack)
+        : pedal(pedalToWatch), comesBack(pedalComesBack)
     {
     }
 
     bool over()
     {
-        if (pulled)
-            return true;
         if (pedal.restarts() == 0)
             return false;
         if (!comesBack)
@@ -214,7 +218,6 @@ public:
 private:
     const SimulatedPedal& pedal;
     const bool comesBack;
-    const std::atomic<bool>& pulled;
     int repliesSeen = 0;
     double lastReplyMs = 0.0;
 };
@@ -242,31 +245,26 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     if (commandLine.usbGadget)
+    {
         sigaddset(&stopSignals, pullCableSignal);
+        sigaddset(&stopSignals, plugInSignal);
+    }
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Before the ports, whose creation makes the client.
     const auto identity = makeIdentity();
     std::atomic<bool> portsFailed{false};
-    std::atomic<bool> cablePulled{false};
     std::unique_ptr<pedal::PedalPorts> ports;
-    pedal::GadgetPorts* usbDevice = nullptr;
     if (commandLine.usbGadget)
-    {
-        auto gadget = std::make_unique<pedal::GadgetPorts>(
-            [&portsFailed, &cablePulled](pedal::GadgetPorts::Change change, const juce::String& text)
+        ports = std::make_unique<pedal::GadgetPorts>(
+            [&portsFailed](pedal::GadgetPorts::Change change, const juce::String& text)
             {
                 using Change = pedal::GadgetPorts::Change;
                 portsFailed = portsFailed || change == Change::failed;
-                cablePulled = cablePulled || change == Change::pulled;
                 print(change == Change::appeared   ? "ports \"" + text + "\" are up (USB device plugged in)"
                       : change == Change::vanished ? "ports \"" + text + "\" are gone (USB device out)"
-                      : change == Change::pulled   ? "cable pulled: the USB device is gone for good"
                                                    : "cannot be a USB device: " + text);
             });
-        usbDevice = gadget.get();
-        ports = std::move(gadget);
-    }
     else
         ports = std::make_unique<pedal::SystemPorts>(
             [&portsFailed](pedal::SystemPorts::Change change, const juce::String& name)
@@ -288,14 +286,16 @@ int main(int argc, char** argv)
     const auto reference = SimulatedPedal::splitIntoMessages(image, imageSize);
 
     SimulatedPedal pedal(*ports, image, imageSize, settings);
-    UpdateWatch watch(pedal, settings.comesBack, cablePulled);
+    UpdateWatch watch(pedal, settings.comesBack);
 
     const timespec tick{0, tickNs};
     while (!watch.over() && !portsFailed)
     {
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         if (signal == pullCableSignal)
-            usbDevice->unplug();
+            pedal.unplug();
+        else if (signal == plugInSignal)
+            pedal.plugIn();
         else if (signal > 0)
         {
             print("stopped");

@@ -86,14 +86,22 @@ public:
     void present(const juce::String& name, Receiver& device)
     {
         const std::lock_guard<std::mutex> guard(requestLock);
-        if (pulledForGood)
-            return;
         requests.push_back({Request::plugIn, name, &device, generation});
         requestsChanged.notify_all();
     }
 
-    void withdraw() { takeOut(Request::pullOut); }
-    void unplug() { takeOut(Request::pullForGood); }
+    void withdraw()
+    {
+        const std::lock_guard<std::recursive_mutex> delivery(deliveryLock);
+        const std::lock_guard<std::mutex> sending(outputLock);
+        receiver = nullptr;
+        accepting = false;
+
+        const std::lock_guard<std::mutex> guard(requestLock);
+        ++generation; // a plug-in asked for before this moment must not take messages any more
+        requests.push_back({Request::pullOut, {}, nullptr, generation});
+        requestsChanged.notify_all();
+    }
 
     void send(const juce::MidiMessage& message)
     {
@@ -119,26 +127,11 @@ private:
         {
             plugIn,
             pullOut,
-            pullForGood,
         } kind;
         juce::String name;
         Receiver* receiver;
         int generation; // of withdrawals when it was asked for
     };
-
-    void takeOut(Request::Kind kind)
-    {
-        const std::lock_guard<std::recursive_mutex> delivery(deliveryLock);
-        const std::lock_guard<std::mutex> sending(outputLock);
-        receiver = nullptr;
-        accepting = false;
-
-        const std::lock_guard<std::mutex> guard(requestLock);
-        ++generation; // a plug-in asked for before this moment must not take messages any more
-        pulledForGood = pulledForGood || kind == Request::pullForGood;
-        requests.push_back({kind, {}, nullptr, generation});
-        requestsChanged.notify_all();
-    }
 
     void runRequests()
     {
@@ -151,13 +144,13 @@ private:
 
             const auto request = requests.front();
             requests.pop_front();
-            if (request.kind == Request::plugIn && (request.generation != generation || pulledForGood))
+            if (request.kind == Request::plugIn && request.generation != generation)
                 continue; // taken out again before it was plugged in
             guard.unlock();
             if (request.kind == Request::plugIn)
                 plugIn(request);
             else
-                pullOut(request.kind == Request::pullForGood);
+                pullOut();
             guard.lock();
         }
     }
@@ -195,7 +188,7 @@ private:
             listener(Change::appeared, currentName);
     }
 
-    void pullOut(bool forGood)
+    void pullOut()
     {
         const bool wasIn = input != nullptr;
         if (reader.joinable())
@@ -210,8 +203,8 @@ private:
         // After the gadget-side device is closed: the kernel frees its card on the
         // unbind, and waits for whoever still holds it.
         writeAttribute(gadget / "UDC", "");
-        if (listener && (wasIn || forGood))
-            listener(forGood ? Change::pulled : Change::vanished, currentName);
+        if (listener && wasIn)
+            listener(Change::vanished, currentName);
     }
 
     /** Makes the gadget (once), names it, plugs it in and opens its gadget-side MIDI
@@ -335,7 +328,6 @@ private:
     std::condition_variable requestsChanged;
     std::deque<Request> requests;
     int generation = 0;
-    bool pulledForGood = false;
     bool stopping = false;
 
     // The port thread's own.
@@ -363,11 +355,6 @@ void GadgetPorts::withdraw()
 void GadgetPorts::send(const juce::MidiMessage& message)
 {
     device->send(message);
-}
-
-void GadgetPorts::unplug()
-{
-    device->unplug();
 }
 
 } // namespace pedal

@@ -39,6 +39,9 @@
 #                   the cable pulled while the updater waits for the erase (erase_wait),
 #                   sends the image (sending) or reads the SVN number back (svn_read):
 #                   -1 within a few seconds of the unplug
+#   usb_second_run  an update cut short while the image goes out, by the cable pulled
+#                   (plugged in again after the verdict of -1) and by the updater killed,
+#                   then run again: exit code 0, the image identical, its number read back
 # The kernel's "Midi Through" port pair, which echoes what it gets, is there in every case,
 # as on most Linux desktops.
 
@@ -330,28 +333,36 @@ case_usb_never_back() {
     case_never_back
 }
 
-# usb_pulled <phase> <pedal's line to pull the cable at> <which of those lines> [<pedal
-# options>...]: the cable pulled in that phase of an automatic update; -1 soon after.
+# pull_cable_while <phase> <pedal's line to pull the cable at> <which of those lines>: the
+# cable pulled in that phase of an automatic update; -1 soon after. The pedal runs on.
+pull_cable_while() {
+    local phase=$1 cue=$2 nth=$3
+    timeout -k 5 "$update_bound" "$bin/quillex" --autoupdate >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for_pedal_again "$update_bound" "$nth" "$cue" || fail "the pedal never said \"$cue\""
+    kill -USR1 "$pedal"
+    wait_for_pedal "$start_bound" "unplugged" || fail "the pedal's cable was not pulled"
+    wait "$updater"
+    status=$?
+    ended=$EPOCHREALTIME
+    local after
+    after=$(awk -v a="$(pedal_time "unplugged")" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+    echo "cable pulled while $phase: exit code $status $after s after the unplug" >>"$out/figures"
+    [ "$status" -eq 255 ] || fail "with the cable pulled while $phase the updater exited with $status, expected 255 (-1)"
+    awk -v t="$after" -v most="$pulled_bound_s" 'BEGIN { exit !(t <= most) }' ||
+        fail "the updater gave up $after s after the cable was pulled while $phase, not within $pulled_bound_s s"
+}
+
+# usb_pulled <phase> <cue> <nth> [<pedal options>...]: as pull_cable_while, the cable
+# never plugged in again.
 usb_pulled() {
     local phase=$1 cue=$2 nth=$3
     shift 3
     use_usb
     start_pedal "$@"
-    timeout -k 5 "$update_bound" "$bin/quillex" --autoupdate >"$out/quillex.log" 2>&1 &
-    local updater=$!
-    wait_for_pedal_again "$update_bound" "$nth" "$cue" || fail "the pedal never said \"$cue\""
-    kill -USR1 "$pedal"
-    wait_for_pedal "$start_bound" "cable pulled" || fail "the pedal's cable was not pulled"
-    wait "$updater"
-    status=$?
-    ended=$EPOCHREALTIME
+    pull_cable_while "$phase" "$cue" "$nth"
+    kill -TERM "$pedal"
     wait "$pedal"
-    local after
-    after=$(awk -v a="$(pedal_time "cable pulled")" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
-    echo "cable pulled while $phase: exit code $status $after s after the unplug" >"$out/figures"
-    [ "$status" -eq 255 ] || fail "with the cable pulled while $phase the updater exited with $status, expected 255 (-1)"
-    awk -v t="$after" -v most="$pulled_bound_s" 'BEGIN { exit !(t <= most) }' ||
-        fail "the updater gave up $after s after the cable was pulled while $phase, not within $pulled_bound_s s"
 }
 
 case_usb_pulled_erase_wait() { usb_pulled "the updater waited for the erase" "erasing its flash" 1; }
@@ -360,6 +371,67 @@ case_usb_pulled_sending() { usb_pulled "the image was sent" "received 30% of the
 # answer could end the update, however late the signal comes.
 case_usb_pulled_svn_read() {
     usb_pulled "the SVN number was read" "answered a probe" 2 --answers-svn-requests=no
+}
+
+# An update cut short in the middle of the image, then run again, as a user would: the
+# boot loader keeps its part-written flash, and the second run's erase starts it over.
+# The second run must end with 0, the pedal's flash the image message for message and its
+# number read back. Each row leaves its logs under its own name.
+retry_cue="received 10% of the image"
+
+# The cable pulled during the sending and plugged in again after the first run's verdict.
+retry_after_the_cable_was_pulled() {
+    start_pedal
+    pull_cable_while "the image was sent" "$retry_cue" 1
+    kill -USR2 "$pedal"
+    wait_for_pedal_again "$start_bound" 2 'ports "KV48 boot" are up' ||
+        fail "plugged in again, the pedal's ports did not come back as \"KV48 boot\""
+    wait_for "$start_bound" pedal_listed || fail "plugged in again, the pedal is not listed"
+    run_again "cable plugged in again"
+    # From the replug (the pedal's own line) to its answer to the second run's probe.
+    awk '$0 ~ / plugged in$/ && NF == 3 { back = $1 } back && /answered a probe/ {
+        printf "replug to the probe answer %.2f s\n", $1 - back; exit }' "$out/pedal.log" >>"$out/figures"
+    keep_logs_as pulled
+}
+
+# The updater killed during the sending: the pedal hears nothing of it.
+retry_after_the_updater_was_killed() {
+    start_pedal
+    "$bin/quillex" --autoupdate >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for_pedal "$update_bound" "$retry_cue" || fail "the pedal never said \"$retry_cue\""
+    kill -KILL "$updater"
+    wait "$updater"
+    echo "updater killed (exit status $?) while the image was sent" >>"$out/figures"
+    run_again "updater killed"
+    keep_logs_as killed
+}
+
+# The second run: exit code 0, the pedal's verdict "identical" with its number read back.
+run_again() {
+    mv "$out/quillex.log" "$out/quillex-first.log"
+    local started=$EPOCHREALTIME
+    run_updater --autoupdate
+    awk -v a="$started" -v b="$ended" -v why="$1" 'BEGIN { printf "%s: the second run took %.1f s\n", why, b - a }' \
+        >>"$out/figures"
+    [ "$status" -eq 0 ] || fail "$1, the second run exited with $status, expected 0"
+    expect_identical_image
+    awk '/erasing its flash/ { read = 0 } /reporting SVN number/ { read = 1 } END { exit !read }' "$out/pedal.log" ||
+        fail "$1, the second run did not read the SVN number back"
+}
+
+keep_logs_as() {
+    local log
+    for log in pedal quillex quillex-first ports cue; do
+        [ ! -e "$out/$log.log" ] || mv "$out/$log.log" "$out/$1-$log.log"
+        [ ! -e "$out/$log.txt" ] || mv "$out/$log.txt" "$out/$1-$log.txt"
+    done
+}
+
+case_usb_second_run() {
+    use_usb
+    retry_after_the_cable_was_pulled
+    retry_after_the_updater_was_killed
 }
 
 # Tests of this build that start the updater or the simulated build, as ctest runs them:
