@@ -248,7 +248,9 @@ struct InUseCase
 {
     const char* name;
     int mode;
-    juce::StringArray devicesInUse;
+    // Plain strings: the test framework keeps its parameters beyond the end of main, where
+    // the framework's leak check would count a StringArray as leaked.
+    std::vector<const char*> devicesInUse;
     const char* expectedSummary;
     int expectedResult;
     int expectedQuits;
@@ -265,7 +267,8 @@ class ControllerInUseRule : public ControllerTest, public testing::WithParamInte
 TEST_P(ControllerInUseRule, ShowsThePedalInUseAndEndsAnAutomaticRun)
 {
     startIn(GetParam().mode);
-    send(new DevicesInUse(GetParam().devicesInUse));
+    const auto& names = GetParam().devicesInUse;
+    send(new DevicesInUse(juce::StringArray(names.data(), static_cast<int>(names.size()))));
 
     EXPECT_EQ(log.summary(), GetParam().expectedSummary);
     if (log.size() == 3)
