@@ -9,6 +9,12 @@
 # is unset: tests that must run without a display (offscreen drawing, the program's own
 # no-display check) count on finding no server there. `own_xserver.sh --unused-display`
 # prints a number outside the range, for a test that wants a display no test serves.
+#
+# -noreset: by default Xvfb resets itself whenever its last client leaves, and a client
+# that connects during the reset finds its connection closed under it (a program then
+# dies of SIGPIPE writing its first request). Tests start and end one client after
+# another, so without it a start now and then fails for the server's sake, not the
+# program's (measured: 39 of 600 overlapping xdpyinfo runs failed; none with -noreset).
 # usage: own_xserver.sh <command> [arguments...]
 #        own_xserver.sh --unused-display
 set -u
@@ -30,7 +36,7 @@ for ((attempt = 0; attempt < attempts; attempt++)); do
     display=$((first_display + RANDOM % displays))
     : >"$ready"
     # The server writes its display number to descriptor 3 once it accepts connections.
-    Xvfb ":$display" -displayfd 3 -nolisten tcp -screen 0 "${OWN_XSERVER_SCREEN:-1280x800}x24" 3>"$ready" 2>/dev/null &
+    Xvfb ":$display" -displayfd 3 -nolisten tcp -noreset -screen 0 "${OWN_XSERVER_SCREEN:-1280x800}x24" 3>"$ready" 2>/dev/null &
     server=$!
     for ((i = 0; i < bound_ds; i++)); do
         [ -s "$ready" ] && break

@@ -684,7 +684,8 @@ run_case() {
     modprobe snd-seq || fail "no ALSA sequencer"
     wait_for "$start_bound" test -c /dev/snd/seq || fail "no /dev/snd/seq"
     export DISPLAY=:1
-    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    # -noreset: no reset between one client and the next (own_xserver.sh says why).
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
     wait_for "$start_bound" xdpyinfo >/dev/null 2>&1 || fail "the X server did not start"
 
     "case_$name"
