@@ -3,8 +3,9 @@
 # passphrase. This build's own CPack configuration makes the installer and the ZIP, given
 # the certificate as the configure step passes it on (the two CPack variables), so that
 # the packaging's own signing steps run as in a signed build, without a second build.
-# Then the installer, the program inside it (unpacked with 7-Zip) and the program in the
-# ZIP carry a signature that osslsigncode accepts against that certificate, and fails
+# Then the installer, the program and the uninstaller inside it (unpacked with 7-Zip,
+# which rebuilds the uninstaller as the installer writes it) and the program in the ZIP
+# carry a signature that osslsigncode accepts against that certificate, and fails
 # once a byte of the file has changed; and the passphrase appeared on no command line
 # (osslsigncode's arguments, recorded by a stand-in in front of it), in no output and in
 # no file that the packaging left.
@@ -47,7 +48,8 @@ changed() {
         dd of="$scratch/changed.exe" bs=1 seek=40000 conv=notrunc 2>/dev/null
     echo "$scratch/changed.exe"
 }
-for file in "$installer" "$scratch/installer/quillex.exe" "$(find "$scratch/zip" -name quillex.exe)"; do
+for file in "$installer" "$scratch/installer/quillex.exe" "$scratch/installer/Uninstall.exe" \
+    "$(find "$scratch/zip" -name quillex.exe)"; do
     what=${file#"$scratch"/}
     expect "$what: signature" accepted "$(verify "$file" && echo accepted || echo "refused: $(tail -n 3 "$scratch/verify.log" | tr '\n' ' ')")"
     expect "$what changed after signing" refused "$(verify "$(changed "$file")" && echo accepted || echo refused)"
