@@ -1,8 +1,7 @@
 #pragma once
 
-#include "pedal/PedalPorts.h"
+#include "pedal/QueuedPorts.h"
 
-#include <functional>
 #include <memory>
 
 namespace pedal
@@ -25,38 +24,26 @@ namespace pedal
     withdraw() pulls it out (unbinds it), as the pedal leaves the bus when it restarts or
     its cable is pulled; a present() after it plugs it in again.
 
-    Threads, as SystemPorts: present() and withdraw() only queue the change,
-    which a thread of this object's own carries out, since the device withdraws from
-    inside a delivery. receive() of the device runs on a reading thread of this object's,
-    stamped with the time its first byte arrived (juce::Time::getMillisecondCounterHiRes).
-    Once withdraw() has returned, no delivery is running (except the one it was called
-    from) or will start for the withdrawn pair: called from any other thread it waits for
-    a delivery in progress, so its caller must not hold a lock that the device's receive
-    path waits for. send() writes at once on the calling
-    thread while the device is plugged in and is dropped otherwise.
+    Threads as QueuedPorts has them. receive() of the device runs on a reading thread of
+    this object's, stamped with the time its first byte arrived.
 */
-class GadgetPorts final : public PedalPorts
+class GadgetPorts final : public QueuedPorts
 {
 public:
-    enum class Change
-    {
-        appeared, // plugged in, its gadget-side MIDI device open
-        vanished, // pulled out
-        failed,   // the gadget could not be made or plugged in; the text says why
-    };
-    /** Told on the ports' own thread after each change, with the product string (or,
-        when it failed, what went wrong). */
-    using Listener = std::function<void(Change change, const juce::String& text)>;
-
+    /** The listener hears `failed`, with what went wrong, when the gadget cannot be made
+        or plugged in. */
     explicit GadgetPorts(Listener listener = {});
     /** Pulls the device out and removes the gadget. */
     ~GadgetPorts() override;
 
-    void present(const juce::String& name, Receiver& receiver) override;
-    void withdraw() override;
-    void send(const juce::MidiMessage& message) override;
-
 private:
+    juce::String open(const juce::String& name) override;
+    void start() override;
+    void close() override;
+    void write(const juce::MidiMessage& message) override;
+
+    /** The gadget in configfs and its gadget-side MIDI device, with the thread that
+        reads from it. */
     class Device;
     std::unique_ptr<Device> device;
 };

@@ -254,30 +254,19 @@ int main(int argc, char** argv)
     // Before the ports, whose creation makes the client.
     const auto identity = makeIdentity();
     std::atomic<bool> portsFailed{false};
+    const auto tellChange = [&portsFailed](pedal::QueuedPorts::Change change, const juce::String& text)
+    {
+        using Change = pedal::QueuedPorts::Change;
+        portsFailed = portsFailed || change == Change::failed;
+        print(change == Change::appeared   ? "ports \"" + text + "\" are up"
+              : change == Change::vanished ? "ports \"" + text + "\" are gone"
+                                           : text);
+    };
     std::unique_ptr<pedal::PedalPorts> ports;
     if (commandLine.usbGadget)
-        ports = std::make_unique<pedal::GadgetPorts>(
-            [&portsFailed](pedal::GadgetPorts::Change change, const juce::String& text)
-            {
-                using Change = pedal::GadgetPorts::Change;
-                portsFailed = portsFailed || change == Change::failed;
-                print(change == Change::appeared   ? "ports \"" + text + "\" are up (USB device plugged in)"
-                      : change == Change::vanished ? "ports \"" + text + "\" are gone (USB device out)"
-                                                   : "cannot be a USB device: " + text);
-            });
+        ports = std::make_unique<pedal::GadgetPorts>(tellChange);
     else
-        ports = std::make_unique<pedal::SystemPorts>(
-            [&portsFailed](pedal::SystemPorts::Change change, const juce::String& name)
-            {
-                using Change = pedal::SystemPorts::Change;
-                if (change == Change::failed)
-                    portsFailed = true;
-                print(change == Change::appeared ? "ports \"" + name + "\" are up"
-                      : change == Change::vanished
-                          ? "ports \"" + name + "\" are gone"
-                          : "cannot create the MIDI ports \"" + name +
-                                "\": no MIDI system (on Linux: load the snd-seq module)");
-            });
+        ports = std::make_unique<pedal::SystemPorts>(tellChange);
 
     auto& settings = commandLine.settings;
     settings.report = [](const juce::String& what) { print(what); };

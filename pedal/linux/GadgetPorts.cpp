@@ -6,11 +6,8 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -60,156 +57,18 @@ bool writeAttribute(const fs::path& file, const juce::String& text)
 
 } // namespace
 
-/** The gadget in configfs, its gadget-side rawmidi device, and the threads that plug it
-    in and out and read from it. */
 class GadgetPorts::Device
 {
 public:
-    explicit Device(Listener listenerToTell)
-        : listener(std::move(listenerToTell)), gadget(gadgetRoot / gadgetName),
-          portThread([this] { runRequests(); })
+    explicit Device(GadgetPorts& portsToDeliverTo) : ports(portsToDeliverTo), gadget(gadgetRoot / gadgetName)
     {
     }
 
-    ~Device()
-    {
-        withdraw();
-        {
-            const std::lock_guard<std::mutex> guard(requestLock);
-            stopping = true;
-        }
-        requestsChanged.notify_all();
-        portThread.join();
-        removeGadget();
-    }
-
-    void present(const juce::String& name, Receiver& device)
-    {
-        const std::lock_guard<std::mutex> guard(requestLock);
-        requests.push_back({Request::plugIn, name, &device, generation});
-        requestsChanged.notify_all();
-    }
-
-    void withdraw()
-    {
-        const std::lock_guard<std::recursive_mutex> delivery(deliveryLock);
-        const std::lock_guard<std::mutex> sending(outputLock);
-        receiver = nullptr;
-        accepting = false;
-
-        const std::lock_guard<std::mutex> guard(requestLock);
-        ++generation; // a plug-in asked for before this moment must not take messages any more
-        requests.push_back({Request::pullOut, {}, nullptr, generation});
-        requestsChanged.notify_all();
-    }
-
-    void send(const juce::MidiMessage& message)
-    {
-        const std::lock_guard<std::mutex> guard(outputLock);
-        if (accepting)
-            snd_rawmidi_write(output, message.getRawData(),
-                              static_cast<std::size_t>(message.getRawDataSize()));
-    }
-
-    // The concatenator's callbacks, on the reading thread.
-    void handleIncomingMidiMessage(void*, const juce::MidiMessage& message)
-    {
-        const std::lock_guard<std::recursive_mutex> guard(deliveryLock);
-        if (receiver != nullptr)
-            receiver->receive(message, message.getTimeStamp());
-    }
-    void handlePartialSysexMessage(void*, const juce::uint8*, int, double) {}
-
-private:
-    struct Request
-    {
-        enum Kind
-        {
-            plugIn,
-            pullOut,
-        } kind;
-        juce::String name;
-        Receiver* receiver;
-        int generation; // of withdrawals when it was asked for
-    };
-
-    void runRequests()
-    {
-        std::unique_lock<std::mutex> guard(requestLock);
-        while (true)
-        {
-            requestsChanged.wait(guard, [this] { return stopping || !requests.empty(); });
-            if (requests.empty())
-                return;
-
-            const auto request = requests.front();
-            requests.pop_front();
-            if (request.kind == Request::plugIn && request.generation != generation)
-                continue; // taken out again before it was plugged in
-            guard.unlock();
-            if (request.kind == Request::plugIn)
-                plugIn(request);
-            else
-                pullOut();
-            guard.lock();
-        }
-    }
-
-    void plugIn(const Request& request)
-    {
-        const auto why = makeGadget(request.name);
-        if (why.isNotEmpty())
-        {
-            if (listener)
-                listener(Change::failed, why);
-            return;
-        }
-
-        snd_rawmidi_params_t* params = nullptr;
-        snd_rawmidi_params_alloca(&params);
-        snd_rawmidi_params_current(input, params);
-        snd_rawmidi_params_set_buffer_size(input, params, inputBufferBytes);
-        snd_rawmidi_params(input, params);
-
-        {
-            const std::lock_guard<std::recursive_mutex> delivery(deliveryLock);
-            const std::lock_guard<std::mutex> sending(outputLock);
-            const std::lock_guard<std::mutex> guard(requestLock);
-            if (request.generation == generation)
-            {
-                receiver = request.receiver;
-                accepting = true;
-            }
-        }
-        stopReading = false;
-        reader = std::thread([this] { readUntilStopped(); });
-        currentName = request.name;
-        if (listener)
-            listener(Change::appeared, currentName);
-    }
-
-    void pullOut()
-    {
-        const bool wasIn = input != nullptr;
-        if (reader.joinable())
-        {
-            stopReading = true;
-            reader.join();
-        }
-        {
-            const std::lock_guard<std::mutex> sending(outputLock);
-            closeMidi();
-        }
-        // After the gadget-side device is closed: the kernel frees its card on the
-        // unbind, and waits for whoever still holds it.
-        writeAttribute(gadget / "UDC", "");
-        if (listener && wasIn)
-            listener(Change::vanished, currentName);
-    }
+    ~Device() { removeGadget(); }
 
     /** Makes the gadget (once), names it, plugs it in and opens its gadget-side MIDI
         device; what went wrong, or empty. */
-    juce::String makeGadget(const juce::String& product)
+    juce::String plugIn(const juce::String& product)
     {
         std::error_code error;
         if (!fs::is_directory(gadgetRoot, error))
@@ -233,9 +92,49 @@ private:
         if (!writeAttribute(gadget / englishStrings / "product", product) ||
             !writeAttribute(gadget / "UDC", deviceController))
             return "cannot plug the USB gadget into " + juce::String(deviceController) + " (load dummy_hcd)";
-        return openMidi() ? juce::String() : "the USB gadget's own MIDI device did not appear";
+        if (!openMidi())
+        {
+            writeAttribute(gadget / "UDC", "");
+            return "the USB gadget's own MIDI device did not appear";
+        }
+
+        snd_rawmidi_params_t* params = nullptr;
+        snd_rawmidi_params_alloca(&params);
+        snd_rawmidi_params_current(input, params);
+        snd_rawmidi_params_set_buffer_size(input, params, inputBufferBytes);
+        snd_rawmidi_params(input, params);
+        return {};
     }
 
+    void startReading()
+    {
+        stopReading = false;
+        reader = std::thread([this] { readUntilStopped(); });
+    }
+
+    void pullOut()
+    {
+        stopReading = true;
+        reader.join();
+        closeMidi();
+        // After the gadget-side device is closed: the kernel frees its card on the
+        // unbind, and waits for whoever still holds it.
+        writeAttribute(gadget / "UDC", "");
+    }
+
+    void write(const juce::MidiMessage& message)
+    {
+        snd_rawmidi_write(output, message.getRawData(), static_cast<std::size_t>(message.getRawDataSize()));
+    }
+
+    // The concatenator's callbacks, on the reading thread.
+    void handleIncomingMidiMessage(void*, const juce::MidiMessage& message)
+    {
+        ports.deliver(message, message.getTimeStamp());
+    }
+    void handlePartialSysexMessage(void*, const juce::uint8*, int, double) {}
+
+private:
     /** Opens input and output apart: opened together they share one descriptor, whose
         blocking mode is then the same for both. Neither blocks: a reply that the host
         does not take (no one holds its input) is dropped, as a device drops it, rather
@@ -313,48 +212,44 @@ private:
         fs::remove(gadget, ignored);
     }
 
-    const Listener listener;
+    GadgetPorts& ports;
     const fs::path gadget;
 
-    // Taken in this order when more than one is needed: delivery, output, requests.
-    std::recursive_mutex deliveryLock; // held by a delivery; the device may withdraw from inside it
-    Receiver* receiver = nullptr;      // null while taken out
-
-    std::mutex outputLock;
-    bool accepting = false;
-    snd_rawmidi_t* output = nullptr;
-
-    std::mutex requestLock;
-    std::condition_variable requestsChanged;
-    std::deque<Request> requests;
-    int generation = 0;
-    bool stopping = false;
-
-    // The port thread's own.
     snd_rawmidi_t* input = nullptr;
+    snd_rawmidi_t* output = nullptr; // written to only while the pair accepts messages
     std::atomic<bool> stopReading{false};
     std::thread reader;
-    juce::String currentName;
-    std::thread portThread;
 };
 
-GadgetPorts::GadgetPorts(Listener listener) : device(std::make_unique<Device>(std::move(listener))) {}
-
-GadgetPorts::~GadgetPorts() = default;
-
-void GadgetPorts::present(const juce::String& name, Receiver& receiver)
+GadgetPorts::GadgetPorts(Listener listener)
+    : QueuedPorts(std::move(listener)), device(std::make_unique<Device>(*this))
 {
-    device->present(name, receiver);
 }
 
-void GadgetPorts::withdraw()
+GadgetPorts::~GadgetPorts()
 {
-    device->withdraw();
+    stop();
 }
 
-void GadgetPorts::send(const juce::MidiMessage& message)
+juce::String GadgetPorts::open(const juce::String& name)
 {
-    device->send(message);
+    const auto failure = device->plugIn(name);
+    return failure.isEmpty() ? failure : "cannot be a USB device: " + failure;
+}
+
+void GadgetPorts::start()
+{
+    device->startReading();
+}
+
+void GadgetPorts::close()
+{
+    device->pullOut();
+}
+
+void GadgetPorts::write(const juce::MidiMessage& message)
+{
+    device->write(message);
 }
 
 } // namespace pedal
