@@ -57,11 +57,13 @@ constexpr double speedUp = 5.0;
 // Bounds in real milliseconds. A median gap within 12.5 ms of its pace tells 100, 125 and
 // 150 ms apart, and leaves room above the pace for the sender's own time per package
 // (well under 1 ms) scaled back. A wait only ever lasts longer than asked, never shorter:
-// the erase wait is at least the whole 20 s, so 39 passes (19.5 s) fail, and at most
-// 1.5 s more, which tells a pass of 500 ms from one of 1000 ms and a pass too many.
+// the erase wait is at least the whole 20 s, so 39 passes (19.5 s) fail. Above, it is
+// held to half as much again, which tells a pass of 500 ms from one of 1000 ms (40 s)
+// and leaves a loaded machine 2 s of its own (scaled) to be late in; the number of
+// passes is counted exactly by the whole-update tests.
 constexpr double paceToleranceMs = 12.5;
 constexpr double eraseLeastMs = eraseWaitMs;
-constexpr double eraseMostMs = eraseWaitMs + 1500;
+constexpr double eraseMostMs = eraseWaitMs * 1.5;
 
 class ScaledPace : public testing::TestWithParam<ModePace>
 {
