@@ -70,10 +70,10 @@ void QueuedPorts::runRequests()
 
         const auto request = requests.front();
         requests.pop_front();
-        if (request.open && request.generation != generation)
+        if (request.opening && request.generation != generation)
             continue; // withdrawn again before it was opened
         guard.unlock();
-        if (request.open)
+        if (request.opening)
             openPair(request);
         else
             closePair();

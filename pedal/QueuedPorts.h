@@ -79,13 +79,12 @@ private:
 
     struct Request
     {
-        bool open;
+        bool opening; // or closing
         juce::String name;
         Receiver* receiver;
         int generation; // of withdrawals when it was asked for
     };
 
-    void queue(Request request);
     void runRequests();
     void openPair(const Request& request);
     void closePair();
