@@ -36,6 +36,9 @@ wine_case_bound_s=720
 # The test suite's program-starting tests in the emulated machine (under Wine, after
 # Wine's first session).
 suite_case_bound_s=840
+# Two updates cut short and two whole ones at the pedal's pace (about 90 s each, more
+# when this machine is busy): measured 304 s alone and 387 s beside the rest of the suite.
+second_run_case_bound_s=720
 # Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
 # side by side) and enough memory for an X server and two JUCE programs, more for Wine's
 # services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
@@ -74,6 +77,7 @@ boot() {
     if [[ $name == *suite_* ]]; then
         bound=$suite_case_bound_s memory=$suite_memory_mb options+=" vm_build=$build"
     fi
+    [[ $name != *second_run ]] || bound=$second_run_case_bound_s
     mkdir -p "$results"
     timeout -k 10 "$bound" qemu-system-x86_64 "${machine[@]}" -m "$memory" \
         -kernel "/boot/vmlinuz-$version" -initrd "$scratch/initramfs.gz" \
