@@ -30,14 +30,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${pedal_bin:=$bin}"
 
 # One case lasts at most this long, boot to power-off; a case under Wine longer, for
-# Wine's first session in the machine (about 100 s) and its slower programs.
-case_bound_s=420
+# Wine's first session in the machine (about 100 s) and its slower programs. The manual
+# case, the longest with one update, took 263 s alone and 346 s beside the rest of the
+# suite.
+case_bound_s=600
 wine_case_bound_s=720
 # The test suite's program-starting tests in the emulated machine (under Wine, after
 # Wine's first session).
 suite_case_bound_s=840
 # Two updates cut short and two whole ones at the pedal's pace (about 90 s each, more
-# when this machine is busy): measured 304 s alone and 387 s beside the rest of the suite.
+# when this machine is busy): 304 s alone and 387 s beside the rest of the suite.
 second_run_case_bound_s=720
 # Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
 # side by side) and enough memory for an X server and two JUCE programs, more for Wine's
