@@ -341,7 +341,7 @@ TEST(UpdateButtonDoubleClick, WritesTheImageToThePedalOnce)
 
     window.doubleClick();
 
-    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.succeeded() || update.failed(); }, 120000));
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.decided(); }, 120000));
     const auto atPedal = update.imageMessagesAtPedal();
     const auto image = update.imageMessages();
     EXPECT_EQ(atPedal.size(), image.size()) << "image messages that reached the pedal";

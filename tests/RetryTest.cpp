@@ -272,9 +272,7 @@ TEST_P(SecondRun, CompletesTheUpdate)
         pedal.powerCycle();
 
     auto second = startRun();
-    ASSERT_TRUE(
-        MessageLoop::runUntil([&] { return second->succeeded() || second->failed(); }, verdictBoundMs))
-        << "no verdict";
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return second->decided(); }, verdictBoundMs)) << "no verdict";
     MessageLoop::settle();
     EXPECT_TRUE(second->succeeded());
     EXPECT_EQ(second->updater.controller().getResult(), 0);

@@ -80,7 +80,7 @@ TEST_P(PedalUnplugged, FailsPromptlyInEveryPhase)
     UpdateRun update(options);
     ASSERT_TRUE(update.begin());
 
-    const auto decided = [&] { return update.failed() || update.succeeded(); };
+    const auto decided = [&] { return update.decided(); };
     ASSERT_TRUE(MessageLoop::runUntil(
         [&] { return update.updater.downloader().getState() == row.phase || decided(); }, 60000));
     phasePace.emplace(row.speedUp);

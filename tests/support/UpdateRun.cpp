@@ -33,9 +33,9 @@ bool UpdateRun::run(int timeoutMs)
     if (!begin(timeoutMs))
         return false;
 
-    const bool decided = MessageLoop::runUntil([&] { return succeeded() || failed(); }, timeoutMs);
+    const bool inTime = MessageLoop::runUntil([&] { return decided(); }, timeoutMs);
     MessageLoop::settle();
-    return decided;
+    return inTime;
 }
 
 bool UpdateRun::begin(int timeoutMs)
@@ -112,6 +112,13 @@ bool UpdateRun::succeeded() const
 bool UpdateRun::failed() const
 {
     return statusTexts().contains(controller::Controller::failureText);
+}
+
+bool UpdateRun::decided() const
+{
+    const auto texts = statusTexts();
+    return texts.contains(controller::Controller::successText) ||
+           texts.contains(controller::Controller::failureText);
 }
 
 } // namespace testing_support

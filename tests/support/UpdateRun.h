@@ -41,6 +41,8 @@ public:
 
     bool succeeded() const;
     bool failed() const;
+    /** The verdict is in, either way. */
+    bool decided() const;
 
     TestApplication application;
     DeliveryLog log;
