@@ -150,8 +150,16 @@ void SimulatedPedal::powerCycle()
 juce::String SimulatedPedal::portName() const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    if (!pluggedIn || restarting)
-        return {};
+    return portsCanBeSeen() ? nameOfWhatRuns() : juce::String();
+}
+
+bool SimulatedPedal::portsCanBeSeen() const
+{
+    return pluggedIn && !restarting;
+}
+
+const juce::String& SimulatedPedal::nameOfWhatRuns() const
+{
     return inBootMode ? settings.bootName : settings.firmwareName;
 }
 
@@ -172,13 +180,13 @@ void SimulatedPedal::showPorts()
 {
     if (withdrawalsUnderWay > 0)
         return; // the last withdrawal under way shows them afterwards, as the pedal then stands
-    const bool visible = pluggedIn && !restarting;
+    const bool visible = portsCanBeSeen();
     if (visible == portsShown)
         return;
 
     portsShown = visible;
     if (visible)
-        ports.present(inBootMode ? settings.bootName : settings.firmwareName, *this);
+        ports.present(nameOfWhatRuns(), *this);
     else
         ports.withdraw();
 }

@@ -145,8 +145,12 @@ private:
     /** The cable pulled from inside the receive path (a fault of the settings), with the
         lock held. */
     void pullCable();
-    /** Shows its ports, under the name of what runs, when they can be seen (plugged in,
-        not restarting), and withdraws them when they cannot. */
+    /** Plugged in and not restarting. With the lock held. */
+    bool portsCanBeSeen() const;
+    /** The boot loader's name or the firmware's. With the lock held. */
+    const juce::String& nameOfWhatRuns() const;
+    /** Shows its ports, under the name of what runs, when they can be seen, and withdraws
+        them when they cannot. */
     void showPorts();
     /** Withdraws its ports from outside the receive path, then shows them as the pedal
         stands. The lock is let go meanwhile: system ports wait for a delivery in progress
