@@ -25,7 +25,7 @@ bool Controller::isInBootMode(const juce::String& deviceName)
 
 int Controller::getResult() const
 {
-    return result;
+    return manualMode == 0 && !updateSucceeded ? failure : result;
 }
 
 void Controller::setModel(model::ModelInterface* modelToUse)
@@ -205,6 +205,7 @@ void Controller::onStatus(int status)
         const bool succeeded = status == message::UpdateStatus::successful;
         toView(new message::TextMessage(succeeded ? successText : failureText));
         result = succeeded ? success : failure;
+        updateSucceeded = succeeded;
         setUpdateUnderWay(false);
 
         if (manualMode == 0)

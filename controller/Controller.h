@@ -16,8 +16,10 @@ namespace controller
     status text the user sees, whether the pedal now runs the image's firmware, and when
     the program closes by itself.
 
-    It keeps the result that becomes the exit code: 0 for no failure, -1 for failure.
-    Used on the message thread only. It does not own its peers.
+    It keeps the result that becomes the exit code: 0 for no failure, -1 for failure. An
+    automatic run exists to update the pedal, so until an update has succeeded its result
+    is a failure, whatever ends it: a script must never take a run that sent nothing for
+    a successful one. Used on the message thread only. It does not own its peers.
 */
 class Controller : public ControllerIF
 {
@@ -27,7 +29,8 @@ public:
 
     void handle(message::BaseMessage& message) override;
 
-    /** 0 when nothing failed, -1 after a failure; read once at shutdown. */
+    /** 0 when nothing failed, -1 after a failure; in automatic mode -1 until an update
+        has succeeded. Read once at shutdown. */
     virtual int getResult() const;
 
     /** True once a close request has been handled: the peers are gone and the
@@ -91,6 +94,7 @@ private:
     int manualMode = 1;
     bool autoUpdateStarted = false;
     int result = 0;
+    bool updateSucceeded = false;
     bool deviceFound = false;
     // An update has been sent off and has no verdict yet. Closing the program then
     // interrupts a firmware write, which must not count as success.

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(ModesAndHistory, ControllerNotFoundRule,
                                          NotFoundCase{"ManualAfterDeviceStaysOpen", manual, true, 0, 0},
                                          NotFoundCase{"AutoWithoutDeviceFailsAndCloses", automatic, false, -1,
                                                       1},
-                                         NotFoundCase{"AutoAfterDeviceStaysOpen", automatic, true, 0, 0}),
+                                         NotFoundCase{"AutoAfterDeviceStaysOpen", automatic, true, -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -329,13 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"AutoFailureCloses", automatic, 1,
                    "Firmware upgrade failed. Please try again by closing FW Updater and then rerun", -1, 1},
         StatusCase{"ManualErasing", manual, 2, "Erasing old FW", 0, 0},
-        StatusCase{"AutoErasing", automatic, 2, "Erasing old FW", 0, 0},
+        StatusCase{"AutoErasing", automatic, 2, "Erasing old FW", -1, 0},
         StatusCase{"ManualWriting", manual, 3, "Updating to new FW", 0, 0},
-        StatusCase{"AutoWriting", automatic, 3, "Updating to new FW", 0, 0},
+        StatusCase{"AutoWriting", automatic, 3, "Updating to new FW", -1, 0},
         StatusCase{"ManualFourIgnored", manual, 4, nullptr, 0, 0},
-        StatusCase{"AutoFourIgnored", automatic, 4, nullptr, 0, 0},
+        StatusCase{"AutoFourIgnored", automatic, 4, nullptr, -1, 0},
         StatusCase{"ManualMinusOneIgnored", manual, -1, nullptr, 0, 0},
-        StatusCase{"AutoMinusOneIgnored", automatic, -1, nullptr, 0, 0}),
+        StatusCase{"AutoMinusOneIgnored", automatic, -1, nullptr, -1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, UnknownStatusesLeaveAnEarlierVerdictAlone)
@@ -482,9 +482,19 @@ TEST_P(ControllerCloseVerdict, TellsWhetherAnUpdateIsUnderWay)
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ControllerCloseVerdict,
+    // An automatic run that ends before an update has succeeded did not do its job,
+    // whatever ended it; a manual one closed with nothing started failed at nothing.
     testing::Values(CloseCase{"BeforeAnyUpdate", manual, [](auto&) {}, 0, false},
+                    CloseCase{"AutomaticBeforeAnyPedal", automatic, [](auto&) {}, -1, false},
                     CloseCase{"WithANonBootDevice", automatic,
-                              [](auto& c) { c.post(new DeviceFound("KV48")); }, 0, false},
+                              [](auto& c) { c.post(new DeviceFound("KV48")); }, -1, false},
+                    CloseCase{"AfterAnAutomaticSuccess", automatic,
+                              [](auto& c)
+                              {
+                                  c.post(new DeviceFound("KV48 boot"));
+                                  c.post(new UpdateStatus(0));
+                              },
+                              0, false},
                     CloseCase{"DuringAPanelUpdate", manual, panelClick, -1, true},
                     CloseCase{"DuringAnUpdateThatIsErasing", manual, [](auto& c) { panelClickThen(c, 2); },
                               -1, true},

@@ -1,7 +1,7 @@
 # Automatic mode ("--autoupdate") as a script meets it, without any input: success exits
 # 0; no pedal at all and a pedal that never comes back from its restart exit -1 (255); a
 # pedal whose port name lacks "boot" is not updated and the program stays open until it
-# is closed, then exits 0.
+# is closed or stopped, then exits -1.
 # usage (through session.sh): automatic.sh <quillex-simulated> <quillex>
 source "$(dirname "$0")/lib.sh"
 simulated=$1 shipped=$2
@@ -25,15 +25,19 @@ await_exit 60 "$pid"
 expect "a pedal that never comes back" 255 "$exit_code"
 expect "  ...after the whole image" yes "$(has_line "$out" "pedal: received the whole image" && echo yes)"
 
-run_program "${fast[@]}" QUILLEX_PEDAL_BOOT_NAME=KV48 "$simulated" --autoupdate
-start_window_manager_when_shown
-reached "the pedal found" 30 has_line "$out" "device: KV48"
-# Nothing starts; the program waits for its user. Had it decided anything, it would have
-# closed or started erasing within these seconds.
-wait_until 3 eval '! kill -0 '"$pid"' 2>/dev/null || has_line "$out" "pedal: erasing"'
-expect "a pedal not in boot mode keeps the program open" running "$(kill -0 "$pid" 2>/dev/null && echo running)"
-expect "  ...and is left alone" no "$(has_line "$out" "pedal: erasing" && echo yes || echo no)"
-close_window "$(main_window)"
-await_exit 5 "$pid"
-expect "  ...until it is closed" 0 "$exit_code"
+# A run that ends having updated nothing has failed, whether its window was closed or a
+# script's time-out stopped it: "quillex --autoupdate && echo updated" must not say updated.
+for way in close SIGTERM; do
+    run_program "${fast[@]}" QUILLEX_PEDAL_BOOT_NAME=KV48 "$simulated" --autoupdate
+    start_window_manager_when_shown
+    reached "the pedal found ($way)" 30 has_line "$out" "device: KV48"
+    # Nothing starts; the program waits for its user. Had it decided anything, it would
+    # have closed or started erasing within these seconds.
+    wait_until 3 eval '! kill -0 '"$pid"' 2>/dev/null || has_line "$out" "pedal: erasing"'
+    expect "a pedal not in boot mode keeps the program open" running "$(kill -0 "$pid" 2>/dev/null && echo running)"
+    expect "  ...and is left alone" no "$(has_line "$out" "pedal: erasing" && echo yes || echo no)"
+    if [ "$way" = close ]; then close_window "$(main_window)"; else kill -TERM "$pid"; fi
+    await_exit 5 "$pid"
+    expect "  ...until it is ended ($way), a failure: nothing was updated" 255 "$exit_code"
+done
 finish
