@@ -49,11 +49,14 @@ probe=(bash -c '[ -e "$1" ] && echo shared || echo own; readlink /proc/self/ns/u
     [ -n "$3" ] && [ -e "$3" ] && echo late:seen || echo late:unseen
     echo "devices:$(ls -A /dev/snd 2>/dev/null | tr "\n" " ")"; touch "$1-inside"' probe "$marker" "$meeting" "$late")
 
-# Makes the late device node once the probe has started, and says so.
+# Makes the late device node once the probe has started, and says so; fails when it
+# could make none.
 make_late_node() {
     wait_until 10 test -e "$meeting/started" || return
-    [ -z "$late" ] || mknod -m 0600 "$late" c 116 1 || echo "cannot make $late" >&2
+    local made=0
+    [ -z "$late" ] || mknod -m 0600 "$late" c 116 1 2>"$work/late-err" || made=1
     touch "$meeting/made"
+    return "$made"
 }
 
 # check <what> <same|new user namespace> <isolated.sh> <runner...>
@@ -62,13 +65,14 @@ check() {
     rm -f "$marker-inside" "$meeting/started" "$meeting/made"
     shift 3
     make_late_node &
-    local maker=$! seen
+    local maker=$! seen made=yes
     seen=($("$@" "$wrapper" "${probe[@]}" 2>"$work/err"))
-    wait "$maker"
+    wait "$maker" || made="no node made: $(cat "$work/late-err" 2>/dev/null)"
     [ -z "$late" ] || rm -f "$late"
     expect "$what: /var/tmp" own "${seen[0]:-no run: $(cat "$work/err")}"
     expect "$what: a network of its own" yes "$([ -n "${seen[2]:-}" ] && [ "${seen[2]}" != "$own_network" ] && echo yes)"
-    [ -z "$late" ] || expect "$what: no device made after the start" late:unseen "${seen[3]:-}"
+    [ -z "$late" ] || expect "$what: no device made after the start" late:unseen \
+        "$([ "$made" = yes ] && echo "${seen[3]:-}" || echo "$made")"
     # Where the machine has MIDI devices, the command sees none of them.
     expect "$what: no MIDI devices" "devices:" "${seen[*]:4}"
     expect "$what: nothing left in the machine's /var/tmp" no "$([ -e "$marker-inside" ] && echo yes || echo no)"
