@@ -457,17 +457,44 @@ writable_build() {
         fail "cannot lay a writable layer over the build tree"
 }
 
-# suite_beside_the_pedal <tests> <how many> <updater...>: the pedal in boot mode, the
-# tests run by ctest (under the command in suite_runner), and then the updater outside
-# the tests' wrappers. The pedal must receive nothing from the tests, and something from
-# the updater: the count is the wrappers' doing, not a pedal that nothing could reach.
+# A program of the tests' own runs in a mount namespace other than this machine's: the
+# wrappers have set up a test's isolation and started what it tests.
+wrapped_program_runs() {
+    local process comm
+    for process in /proc/[0-9]*; do
+        { read -r comm <"$process/comm"; } 2>/dev/null || continue
+        [[ $comm == quillex* ]] && ! [ "$process/ns/mnt" -ef /proc/self/ns/mnt ] && return 0
+    done
+    return 1
+}
+
+# suite_beside_the_pedal <tests> <how many> <updater...>: the tests run by ctest (under
+# the command in suite_runner), the pedal in boot mode plugged in while they run, and
+# then the updater outside the tests' wrappers. The pedal must receive nothing from the
+# tests, and something from the updater: the count is the wrappers' doing, not a pedal
+# that nothing could reach.
 suite_beside_the_pedal() {
     local tests=$1 count=$2
     shift 2
-    start_pedal
+    # The tests start on a machine without any sound device, and the pedal comes once the
+    # first of them runs its program: the sequencer's module loaded then makes /dev/snd,
+    # as plugging the pedal in does, where the tests' isolation is already in place.
+    modprobe -r snd-seq || fail "cannot unload the ALSA sequencer"
+    wait_for "$start_bound" eval '! test -e /dev/snd' || fail "/dev/snd stays without the sequencer: $(ls /dev/snd)"
     local began=$EPOCHREALTIME
     timeout -k 10 "$suite_bound" "${suite_runner[@]}" ctest --test-dir "$build" -R "$tests" -j 2 --output-on-failure \
-        >"$out/suite.log" 2>&1
+        >"$out/suite.log" 2>&1 &
+    local suite=$!
+    until wrapped_program_runs; do
+        kill -0 "$suite" 2>/dev/null || fail "the tests ended before any of them started a program"
+        sleep 0.1
+    done
+    modprobe snd-seq || fail "no ALSA sequencer"
+    wait_for "$start_bound" test -c /dev/snd/seq || fail "no /dev/snd/seq"
+    start_pedal
+    local plugged_s
+    plugged_s=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
+    wait "$suite"
     local suite_s ran received
     suite_s=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
     ran=$(grep -cE 'Test +#[0-9]+: .*(Passed|\*\*\*Failed)' "$out/suite.log")
@@ -475,7 +502,8 @@ suite_beside_the_pedal() {
         fail "$ran of the $count tests ran to their end here: $(tail -n 5 "$out/suite.log" | tr -s '\n' ' ')"
     received=$(pedal_received) || fail "the pedal did not say what it received"
     # What the tests themselves found, in a machine slower than the ones they are made for.
-    echo "tests: $(grep -o '[0-9]*% tests passed.*' "$out/suite.log") in $suite_s s; the pedal $received" >"$out/figures"
+    echo "tests: $(grep -o '[0-9]*% tests passed.*' "$out/suite.log") in $suite_s s, the pedal plugged in after" \
+        "$plugged_s s; the pedal $received" >"$out/figures"
     [ "$received" = "received: 0 messages" ] || fail "the pedal was reached while the tests ran: $received"
 
     mv "$out/pedal.log" "$out/pedal_during_tests.log"
