@@ -9,8 +9,9 @@
 # the new version's, with the new program under it. The entry's values are read back.
 # The Start-menu shortcut starts the program; while that copy runs, installing and
 # uninstalling are refused and change nothing, and so they are while another program
-# holds the program's file open. A silent uninstall then leaves nothing: no folder, no
-# shortcut, no entry.
+# holds the program's file open, sharing it with nobody or letting others read and write
+# it but not delete it. A silent uninstall then leaves nothing: no folder, no shortcut, no
+# entry.
 #
 # As a user meets it: the installer, run without /S while a copy runs, says so and goes on
 # once Quillex is closed; it is walked through page by page with the keyboard, each page
@@ -192,19 +193,26 @@ unchanged "  ...and both change nothing" "$before"
 [ -z "$copy" ] || close_program "$copy"
 
 # Another program holds the program's file open, as a virus scanner or a backup may:
-# Windows would keep the file in place.
-run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe' "Z:${scratch//\//\\}\\let-go"
-holder=$pid
-expect "another program holds the program's file" yes "$(wait_until 30 has_line "$out" holding && echo yes)"
-before=$(installation)
-"$wine_run" "$prefix" "$installer" /S
-expect "install while it is held refused" 2 "$?"
-uninstall_in_place
-expect "uninstall while it is held refused" 2 "$?"
-unchanged "  ...and both change nothing" "$before"
-touch "$scratch/let-go"
-await_exit 10 "$holder"
-expect "  ...and lets it go" 0 "$exit_code"
+# Windows would keep the file in place. One holder shares it with nobody; the other lets
+# others read and write it, but not delete it, which the uninstallation needs.
+let_go=$scratch/let-go
+for sharing in none read-write; do
+    run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe' "$sharing" \
+        "Z:${let_go//\//\\}"
+    holder=$pid
+    expect "another program holds the program's file, sharing: $sharing" yes \
+        "$(wait_until 30 has_line "$out" holding && echo yes)"
+    before=$(installation)
+    "$wine_run" "$prefix" "$installer" /S
+    expect "  ...install while it is held refused" 2 "$?"
+    uninstall_in_place
+    expect "  ...uninstall while it is held refused" 2 "$?"
+    unchanged "  ...and both change nothing" "$before"
+    touch "$let_go"
+    await_exit 10 "$holder"
+    expect "  ...and lets it go" 0 "$exit_code"
+    rm -f "$let_go"
+done
 
 # The uninstaller copies itself away and returns at once: wait for its work to show.
 "$wine_run" "$prefix" 'C:\Program Files\Quillex\Uninstall.exe' /S
