@@ -98,6 +98,8 @@ add_custom_target(installer_pictures ALL DEPENDS "${pictures}/welcome.bmp" "${pi
 set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "${pictures}/welcome.bmp")
 set(CPACK_NSIS_MUI_HEADERIMAGE "${pictures}/header.bmp")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# The finish page's offer to start Quillex; the user's shell starts it, not the installer
+# with its administrator rights (installer.nsh.in, QuillexRunInstalled).
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN quillex.exe)
 
 # Beside the program: its licence and the notices of what is linked into it.

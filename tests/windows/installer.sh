@@ -9,15 +9,17 @@
 # the new version's, with the new program under it. The entry's values are read back.
 # The Start-menu shortcut starts the program; while that copy runs, installing and
 # uninstalling are refused and change nothing, and so they are while another program
-# holds the program's file open. A silent uninstall then leaves nothing: no folder, no
-# shortcut, no entry.
+# holds the program's file open, sharing it with nobody or letting others read and write
+# it but not delete it. A silent uninstall then leaves nothing: no folder, no shortcut, no
+# entry.
 #
 # As a user meets it: the installer, run without /S while a copy runs, says so and goes on
 # once Quillex is closed; it is walked through page by page with the keyboard, each page
 # read back from a screenshot by OCR (tesseract): the product's name
 # on every page, the product's publisher along the foot where the branding line shows,
 # the licence's own words on the licence page, the product's pictures, and nowhere a word
-# of the tools that made the installer. The finish page starts Quillex. The uninstaller is
+# of the tools that made the installer. The finish page starts Quillex, through the shell
+# rather than by the installer itself, which has administrator rights. The uninstaller is
 # walked through in the same way, and leaves nothing. The pages' screenshots are kept in
 # installer-pages/ beside the test's output.
 # usage: installer.sh <cpack> <CPackConfig.cmake> <version> <wine-run> <prefix> <test image: ON|OFF>
@@ -82,6 +84,12 @@ rm -rf "$installed" "$start_menu"
 entry_value() {
     "$wine_run" "$prefix" reg query "$uninstall_key\\Quillex" /v "$1" 2>/dev/null |
         tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+# The Windows processes, "<parent's id> <id> <name>", one a line.
+windows_processes() {
+    "$wine_run" "$prefix" wmic process get Name,ParentProcessId,ProcessId 2>/dev/null |
+        iconv -f UTF-16 -t UTF-8 | tr -d '\r' |
+        awk 'NR > 1 && NF >= 3 { id = $NF; parent = $(NF - 1); NF -= 2; print parent, id, $0 }'
 }
 # The names of the entries Windows lists, one a line.
 listed() {
@@ -192,19 +200,26 @@ unchanged "  ...and both change nothing" "$before"
 [ -z "$copy" ] || close_program "$copy"
 
 # Another program holds the program's file open, as a virus scanner or a backup may:
-# Windows would keep the file in place.
-run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe' "Z:${scratch//\//\\}\\let-go"
-holder=$pid
-expect "another program holds the program's file" yes "$(wait_until 30 has_line "$out" holding && echo yes)"
-before=$(installation)
-"$wine_run" "$prefix" "$installer" /S
-expect "install while it is held refused" 2 "$?"
-uninstall_in_place
-expect "uninstall while it is held refused" 2 "$?"
-unchanged "  ...and both change nothing" "$before"
-touch "$scratch/let-go"
-await_exit 10 "$holder"
-expect "  ...and lets it go" 0 "$exit_code"
+# Windows would keep the file in place. One holder shares it with nobody; the other lets
+# others read and write it, but not delete it, which the uninstallation needs.
+let_go=$scratch/let-go
+for sharing in none read-write; do
+    run_program "$wine_run" "$prefix" "$hold_file" 'C:\Program Files\Quillex\quillex.exe' "$sharing" \
+        "Z:${let_go//\//\\}"
+    holder=$pid
+    expect "another program holds the program's file, sharing: $sharing" yes \
+        "$(wait_until 30 has_line "$out" holding && echo yes)"
+    before=$(installation)
+    "$wine_run" "$prefix" "$installer" /S
+    expect "  ...install while it is held refused" 2 "$?"
+    uninstall_in_place
+    expect "  ...uninstall while it is held refused" 2 "$?"
+    unchanged "  ...and both change nothing" "$before"
+    touch "$let_go"
+    await_exit 10 "$holder"
+    expect "  ...and lets it go" 0 "$exit_code"
+    rm -f "$let_go"
+done
 
 # The uninstaller copies itself away and returns at once: wait for its work to show.
 "$wine_run" "$prefix" 'C:\Program Files\Quillex\Uninstall.exe' /S
@@ -307,10 +322,16 @@ branded
 press Return
 page "$setup" finish "Completing"
 expect "  ...offers to start it" yes "$([[ $page_text == *"Run Quillex"* ]] && echo yes)"
+installer_id=$(windows_processes | awk -v name="$name.exe" '$3 == name { print $2 }')
 press Return
 await_exit 30 "$pid"
 expect "installer ends" 0 "$exit_code"
 expect_installed_copy "the finish page starts the installed program"
+# Which rights the shell gives it, Wine cannot show: it has no UAC and no integrity levels.
+parent=$(windows_processes | awk '$3 == "quillex.exe" { print $1 }')
+expect "  ...not as a child of the installer" yes \
+    "$([ -n "$installer_id" ] && [ -n "$parent" ] && [ "$parent" != "$installer_id" ] && echo yes ||
+        echo "no: the installer is process '$installer_id', the program's parent '$parent'")"
 [ -z "$copy" ] || close_program "$copy"
 
 # The uninstaller copies itself away and runs from there.
