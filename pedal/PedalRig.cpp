@@ -20,7 +20,8 @@ PedalRig::PedalRig(Options options) : host(virtualMidi.hostPorts())
         addSilent(options.pedal.bootName);
 
     pedalPorts = virtualMidi.addDevice();
-    virtualMidi.setInUseElsewhere(static_cast<int>(silentPorts.size()), options.pedalInUseElsewhere);
+    const auto held = options.pedalInUseElsewhere ? VirtualMidi::Held::both : VirtualMidi::Held::neither;
+    virtualMidi.setInUseElsewhere(static_cast<int>(silentPorts.size()), held);
     simulatedPedal = std::make_unique<SimulatedPedal>(
         *pedalPorts, model::embedded::image, static_cast<int>(model::embedded::imageSize), options.pedal);
 }

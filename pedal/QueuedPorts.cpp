@@ -91,21 +91,30 @@ void QueuedPorts::openPair(const Request& request)
         tell(Change::failed, failure);
         return;
     }
-    pairOpen = true;
-    currentName = request.name;
 
     // The pair takes messages only if nobody withdrew it while it was being opened.
     // Until then send() left it alone (accepting was false), so opening needs no lock.
+    bool withdrawn = false;
     {
         const std::lock_guard<std::recursive_mutex> delivery(deliveryLock);
         const std::lock_guard<std::mutex> sending(outputLock);
         const std::lock_guard<std::mutex> guard(requestLock);
-        if (request.generation == generation)
+        withdrawn = request.generation != generation;
+        if (!withdrawn)
         {
             receiver = request.receiver;
             accepting = true;
         }
     }
+    if (withdrawn)
+    {
+        // The withdrawal queued after this request then finds nothing open.
+        close();
+        tell(Change::withdrawn, request.name);
+        return;
+    }
+    pairOpen = true;
+    currentName = request.name;
     start();
     tell(Change::appeared, currentName);
 }

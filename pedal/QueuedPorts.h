@@ -38,12 +38,15 @@ class QueuedPorts : public PedalPorts
 public:
     enum class Change
     {
-        appeared,
+        appeared, // open, and taking messages
         vanished,
-        failed, // the pair could not be opened; the text says why
+        withdrawn, // withdrawn while it was being opened: it never took messages, closed again
+        failed,    // the pair could not be opened; the text says why
     };
     /** Told on the port thread after each change, with the name of the pair (or, when
-        it failed, what went wrong, as a line for a person). */
+        it failed, what went wrong, as a line for a person). A pair is told appeared only
+        when it is there once its opening has completed, so that whoever waits for it can
+        go on. */
     using Listener = std::function<void(Change change, const juce::String& text)>;
 
     ~QueuedPorts() override;
@@ -72,7 +75,8 @@ private:
     virtual juce::String open(const juce::String& name) = 0;
     /** Starts delivering what arrives on the open pair, through deliver(). */
     virtual void start() = 0;
-    /** Ends deliveries (waiting for one in progress) and takes the open pair away. */
+    /** Ends deliveries (waiting for one in progress) and takes the open pair away, started
+        or not. */
     virtual void close() = 0;
     /** Sends to the host, on send()'s caller, only while the pair is open and accepting. */
     virtual void write(const juce::MidiMessage& message) = 0;

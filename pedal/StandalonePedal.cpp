@@ -258,9 +258,10 @@ int main(int argc, char** argv)
     {
         using Change = pedal::QueuedPorts::Change;
         portsFailed = portsFailed || change == Change::failed;
-        print(change == Change::appeared   ? "ports \"" + text + "\" are up"
-              : change == Change::vanished ? "ports \"" + text + "\" are gone"
-                                           : text);
+        print(change == Change::appeared    ? "ports \"" + text + "\" are up"
+              : change == Change::vanished  ? "ports \"" + text + "\" are gone"
+              : change == Change::withdrawn ? "ports \"" + text + "\" were withdrawn before they were up"
+                                            : text);
     };
     std::unique_ptr<pedal::PedalPorts> ports;
     if (commandLine.usbGadget)

@@ -120,10 +120,10 @@ std::unique_ptr<PedalPorts> VirtualMidi::addDevice(Naming naming)
     return std::make_unique<VirtualPair>(*this, static_cast<int>(slots.size()) - 1);
 }
 
-void VirtualMidi::setInUseElsewhere(int device, bool inUse)
+void VirtualMidi::setInUseElsewhere(int device, Held held)
 {
     const std::lock_guard<std::mutex> lock(stateLock);
-    slots.at(static_cast<std::size_t>(device)).inUseElsewhere = inUse;
+    slots.at(static_cast<std::size_t>(device)).heldElsewhere = held;
 }
 
 std::unique_ptr<midi::Ports> VirtualMidi::hostPorts()
@@ -181,12 +181,13 @@ juce::Array<juce::MidiDeviceInfo> VirtualMidi::list(const char* direction)
 bool VirtualMidi::findOpenable(const juce::String& id, const char* direction, int& slot, int& generation,
                                juce::String& name)
 {
+    const auto held = juce::String(direction) == inputDirection ? Held::input : Held::output;
     const std::lock_guard<std::mutex> lock(stateLock);
     for (int candidate = 0; candidate < static_cast<int>(slots.size()); ++candidate)
     {
         const auto& entry = slots[candidate];
-        if (entry.present && !entry.inUseElsewhere &&
-            identifier(direction, candidate, entry.generation) == id)
+        const bool heldElsewhere = entry.heldElsewhere == held || entry.heldElsewhere == Held::both;
+        if (entry.present && !heldElsewhere && identifier(direction, candidate, entry.generation) == id)
         {
             slot = candidate;
             generation = entry.generation;

@@ -47,12 +47,21 @@ public:
         are named as the device names itself unless `naming` is given. */
     std::unique_ptr<PedalPorts> addDevice(Naming naming = {});
 
+    /** Which of a device's ports another program holds. */
+    enum class Held
+    {
+        neither,
+        input,
+        output,
+        both,
+    };
+
     /**
-        While set, opening either port of the device in slot `device` (slots count from 0
-        in the order of addDevice) fails, as on a system whose ports one program at a time
-        may hold, while another program holds them. Ports already open stay open.
+        Opening a held port of the device in slot `device` (slots count from 0 in the
+        order of addDevice) fails, as on a system whose ports one program at a time may
+        hold, while another program holds them. Ports already open stay open.
     */
-    void setInUseElsewhere(int device, bool inUse);
+    void setInUseElsewhere(int device, Held held);
 
     /** The host's view of this system; must not outlive it. */
     std::unique_ptr<midi::Ports> hostPorts();
@@ -86,7 +95,7 @@ private:
         Naming naming;
         Receiver* receiver = nullptr;
         bool present = false;
-        bool inUseElsewhere = false;
+        Held heldElsewhere = Held::neither;
         int generation = 0; // a new generation of identifiers each time the ports appear
     };
 

@@ -155,23 +155,50 @@ TEST_F(MidiLinkTest, PairsOnlyNamesThatAreExactlyEqual)
     EXPECT_EQ(bytesOf(pedal.received()), std::vector<Bytes>{probeMessage});
 }
 
-TEST_F(MidiLinkTest, APairAnotherProgramHoldsIsReportedAndNotProbed)
+namespace
+{
+
+using Held = pedal::VirtualMidi::Held;
+
+struct HeldCase
+{
+    const char* name;
+    Held held;
+    std::vector<juce::String> hostEvents; // until the link gives up
+};
+
+// Either port held is enough: a pair whose output another program holds is in use too,
+// and the input opened before it is closed again.
+class MidiLinkHeldElsewhere : public MidiLinkTest, public testing::WithParamInterface<HeldCase>
+{
+};
+
+} // namespace
+
+TEST_P(MidiLinkHeldElsewhere, APairAnotherProgramHoldsIsReportedAndNotProbed)
 {
     auto& pedal = addPedal();
-    system.setInUseElsewhere(0, true);
+    system.setInUseElsewhere(0, GetParam().held);
 
     EXPECT_FALSE(link.openDevice(pedalId));
     juce::StringArray inUse;
     link.getDevicesInUse(inUse);
     EXPECT_EQ(inUse, juce::StringArray{"KV48 boot"});
     EXPECT_TRUE(pedal.received().empty());
+    EXPECT_EQ(system.hostEvents(), GetParam().hostEvents);
 
     // Once the other program lets go, the pedal is found and nothing is reported in use.
-    system.setInUseElsewhere(0, false);
+    system.setInUseElsewhere(0, Held::neither);
     EXPECT_TRUE(link.openDevice(pedalId));
     link.getDevicesInUse(inUse);
     EXPECT_TRUE(inUse.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, MidiLinkHeldElsewhere,
+    testing::Values(HeldCase{"Both", Held::both, {}}, HeldCase{"Input", Held::input, {}},
+                    HeldCase{"Output", Held::output, {"open in-0-1", "start in-0-1", "close in-0-1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace
 {

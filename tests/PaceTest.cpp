@@ -19,6 +19,7 @@ namespace
 // package per 100 ms in automatic mode, per 125 ms in manual mode.
 constexpr double eraseWaitMs = 40 * 500;
 constexpr double automaticPaceMs = 100;
+constexpr double manualPaceMs = 125;
 
 } // namespace
 
@@ -54,14 +55,17 @@ struct ModePace
 // the real one scaled exactly; an update takes 15 to 18 s.
 constexpr double speedUp = 5.0;
 
-// Bounds in real milliseconds. A median gap within 12.5 ms of its pace tells 100, 125 and
-// 150 ms apart, and leaves room above the pace for the sender's own time per package
-// (well under 1 ms) scaled back. A wait only ever lasts longer than asked, never shorter:
-// the erase wait is at least the whole 20 s, so 39 passes (19.5 s) fail. Above, it is
-// held to half as much again, which tells a pass of 500 ms from one of 1000 ms (40 s)
-// and leaves a loaded machine 2 s of its own (scaled) to be late in; the number of
-// passes is counted exactly by the whole-update tests.
-constexpr double paceToleranceMs = 12.5;
+// Bounds in real milliseconds. A wait only ever lasts longer than asked, never shorter:
+// every gap is at least its pace, so a pace a tenth too fast (90 or 113 ms) fails, and
+// the erase wait is at least the whole 20 s, so 39 passes (19.5 s) fail. Above, the
+// median gap is held to 6.25 ms over its pace, which fails a pace a tenth too slow (110
+// or 137 ms) and leaves room for the sender's own time per package (well under 1 ms)
+// and a loaded machine's late wake-ups, scaled back (medians of 100.6 and 125.6 ms
+// measured beside four other builds). The erase wait is held to half as much again,
+// which tells a pass of 500 ms from one of 1000 ms (40 s) and leaves a loaded machine
+// 2 s of its own (scaled) to be late in; the number of passes is counted exactly by the
+// whole-update tests.
+constexpr double medianAbovePaceMs = 6.25;
 constexpr double eraseLeastMs = eraseWaitMs;
 constexpr double eraseMostMs = eraseWaitMs * 1.5;
 
@@ -89,13 +93,15 @@ TEST_P(ScaledPace, ErasesAndSendsAtThePedalsPace)
     const auto eraseWait = figures->eraseWaitMs * speedUp;
     EXPECT_GE(eraseWait, eraseLeastMs);
     EXPECT_LE(eraseWait, eraseMostMs);
+    const auto shortestGap = figures->shortestGapMs * speedUp;
+    EXPECT_GE(shortestGap, mode.paceMs);
     const auto medianGap = figures->medianGapMs * speedUp;
-    EXPECT_GE(medianGap, mode.paceMs - paceToleranceMs);
-    EXPECT_LE(medianGap, mode.paceMs + paceToleranceMs);
-    std::cout << mode.name << ": erase wait " << eraseWait << " ms, median gap " << medianGap
-              << " ms (real time)\n";
+    EXPECT_LE(medianGap, mode.paceMs + medianAbovePaceMs);
+    std::cout << mode.name << ": erase wait " << eraseWait << " ms, shortest gap " << shortestGap
+              << " ms, median gap " << medianGap << " ms (real time)\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScaledPace,
-                         testing::Values(ModePace{"Automatic", true, 100}, ModePace{"Manual", false, 125}),
+                         testing::Values(ModePace{"Automatic", true, automaticPaceMs},
+                                         ModePace{"Manual", false, manualPaceMs}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -115,7 +115,8 @@ public:
     void pullOut()
     {
         stopReading = true;
-        reader.join();
+        if (reader.joinable()) // not started when withdrawn while it was being plugged in
+            reader.join();
         closeMidi();
         // After the gadget-side device is closed: the kernel frees its card on the
         // unbind, and waits for whoever still holds it.
