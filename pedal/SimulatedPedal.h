@@ -20,7 +20,9 @@ namespace pedal
     tests, the benchmark and the demonstration.
 
     By default it behaves as the updater relies on the pedal to behave: it presents a
-    port pair named "KV48 boot" and answers a probe carrying its MIDI id; it takes the
+    port pair named "KV48 boot" and answers a probe carrying its MIDI id, its answer marked
+    as a simulated pedal's (protocol::simulatedPedalMark) unless it is set to answer as
+    the real pedal does, without a mark; it takes the
     erase message and the data messages into its flash; after the last block it restarts
     (its ports vanish and reappear, after a delay, under a name without "boot") and
     answers the SVN number request with a 7-bit packed reply. It reports the SVN number
@@ -54,6 +56,13 @@ public:
         firstTime,
     };
 
+    /** What its probe answers say it is. */
+    enum class AnswersAs
+    {
+        simulated, // marked: an updater carrying a test image may write into it
+        real,      // exactly as the real pedal answers, without the mark
+    };
+
     struct Settings
     {
         std::uint16_t midiId = 0x003c;
@@ -64,6 +73,7 @@ public:
         bool acknowledges = false;
         int eraseMs = 3000;  // acknowledgement mode: erasing takes this long
         int restartMs = 500; // after the last block, until the ports are back; 0: at once
+        AnswersAs answersAs = AnswersAs::simulated;
 
         // Faults.
         bool answersProbes = true;
