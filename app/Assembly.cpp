@@ -21,6 +21,9 @@ Assembly::Assembly(Options options, const ViewFactory& makeView, const LinkFacto
     midi = makeLink();
     downloader = std::make_unique<downloader::Downloader>(controller.get(), midi.get(), options.autoUpdate,
                                                           options.waitForAcks, withSuffix, svnAsNumber);
+    // A stand-in image written into a real pedal would leave it without firmware.
+    if (firmware->isTestImage())
+        downloader->sendOnlyToSimulatedPedals();
 
     controller->setModel(model.get());
     controller->setView(view.get());

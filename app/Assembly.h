@@ -22,6 +22,7 @@ namespace app
     The program, its simulated build, the tests and the benchmark all assemble through
     this one class; what differs between them is only the view (the main window, or a
     stand-in) and the link's ports (the operating system's, or a simulated pedal's).
+    Carrying a test image, it lets the downloader send it only to a simulated pedal.
 */
 class Assembly
 {

@@ -5,7 +5,7 @@
 # Windows: the program under Program Files, by an installer (WindowsInstaller.cmake).
 #
 # A build that carries the stand-in test image (UPDATER_TEST_IMAGE, resources/) says so in
-# every package's file name and in what package managers and installers show, so that
+# every package's file name and in what package managers, installers and menus show, so that
 # nobody takes it for a release: "test image", as the program's window says.
 if(WIN32)
     include(WindowsInstaller)
@@ -14,10 +14,20 @@ endif()
 
 include(GNUInstallDirs)
 
+if(UPDATER_TEST_IMAGE)
+    set(test_image_mark " (test image)")
+else()
+    set(test_image_mark "")
+endif()
+
 install(TARGETS quillex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The desktop entry and the metadata name the program as the package summary does.
 set(desktop_resources "${PROJECT_SOURCE_DIR}/resources")
-install(FILES "${desktop_resources}/quillex.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file("${desktop_resources}/quillex.desktop.in" "${PROJECT_BINARY_DIR}/quillex.desktop" @ONLY)
+configure_file("${desktop_resources}/com.brevanta.quillex.metainfo.xml.in"
+    "${PROJECT_BINARY_DIR}/com.brevanta.quillex.metainfo.xml" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/quillex.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${desktop_resources}/quillex.svg" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Menus and docks that take no SVG look for fixed sizes; 48 is the one every desktop
@@ -41,7 +51,7 @@ add_custom_target(icon_bitmaps ALL DEPENDS ${icon_bitmaps})
 # Software centres list the program from its AppStream metadata; `man quillex` reads the
 # manual page. Manual pages are installed compressed (install_gzipped).
 include(InstallGzipped)
-install(FILES "${desktop_resources}/com.brevanta.quillex.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES "${PROJECT_BINARY_DIR}/com.brevanta.quillex.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install_gzipped("${desktop_resources}/quillex.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
@@ -61,7 +71,7 @@ Started as "quillex --autoupdate" it updates the first pedal in boot
 mode that it finds without a click, and ends with exit code 0 on success.]])
 # The description holds quotes, which CPack would otherwise mangle.
 if(UPDATER_TEST_IMAGE)
-    string(APPEND CPACK_PACKAGE_DESCRIPTION_SUMMARY " (test image)")
+    string(APPEND CPACK_PACKAGE_DESCRIPTION_SUMMARY "${test_image_mark}")
     set(CPACK_PACKAGE_DESCRIPTION "Test image: this build carries a stand-in firmware image made for
 tests, not the pedal's firmware. It is not a release.
 

@@ -103,6 +103,10 @@ void Controller::handle(message::BaseMessage& message)
         onDevicesInUse(static_cast<const message::DevicesInUse&>(message).deviceNames);
         break;
 
+    case Code::deviceRefused:
+        onDeviceRefused(static_cast<const message::DeviceRefused&>(message).text);
+        break;
+
     case Code::deviceFound:
         onDeviceFound(static_cast<const message::DeviceFound&>(message).deviceName);
         break;
@@ -184,6 +188,26 @@ void Controller::onDevicesInUse(const juce::StringArray& deviceNames)
 
     auto* notFound = new message::DeviceNotFound();
     onDeviceNotFound(*notFound);
+}
+
+void Controller::onDeviceRefused(const juce::String& deviceName)
+{
+    toView(new message::DeviceFound(deviceName));
+    toView(new message::TextMessage(testImageText));
+    toView(new message::UpdateButtonDisable());
+
+    // An update asked for cannot happen: it has failed, and so has an automatic run, at
+    // once, there being nothing it could do.
+    if (updateUnderWay)
+    {
+        result = failure;
+        setUpdateUnderWay(false);
+    }
+    if (manualMode == 0)
+    {
+        result = failure;
+        post(new message::CloseRequest());
+    }
 }
 
 void Controller::endAutomaticRunWithoutPedal()

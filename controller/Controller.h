@@ -66,6 +66,10 @@ public:
         keeps every other program out. */
     static constexpr const char* inUseText =
         "Device is in use by another MIDI application. Please quit it and rerun FW Updater";
+    /** Shown with the pedal's name when the downloader refuses it: a build that carries a
+        test image writes it into no pedal but the project's simulated one. */
+    static constexpr const char* testImageText =
+        "This build carries a test image and updates only a simulated pedal";
 
     /** Whether a port of this name is a pedal's boot loader, the only thing to update. */
     static bool isInBootMode(const juce::String& deviceName);
@@ -74,6 +78,7 @@ private:
     void onDeviceFound(const juce::String& deviceName);
     void onDeviceNotFound(message::BaseMessage& notFound);
     void onDevicesInUse(const juce::StringArray& deviceNames);
+    void onDeviceRefused(const juce::String& deviceName);
     void endAutomaticRunWithoutPedal();
     void onStatus(int status);
     void onSvnNumber(const juce::String& svnNumber, int source);

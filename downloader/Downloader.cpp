@@ -29,6 +29,11 @@ void Downloader::handle(message::BaseMessage& message)
     switch (message.type)
     {
     case Code::updateRequest:
+        if (!mayWriteToPedal())
+        {
+            refusePedal();
+            break;
+        }
         controller->post(new message::NextPackageRequest());
         state = SendErase;
         break;
@@ -57,6 +62,11 @@ void Downloader::handle(message::BaseMessage& message)
         midiId = static_cast<const message::MidiIdResponse&>(message).midiId;
         if (midi->openDevice(midiId))
         {
+            if (!mayWriteToPedal())
+            {
+                refusePedal();
+                break;
+            }
             juce::String name;
             midi->getDeviceName(name);
             controller->post(new message::DeviceFound(name));
@@ -85,6 +95,18 @@ void Downloader::handle(message::BaseMessage& message)
     default:
         break;
     }
+}
+
+bool Downloader::mayWriteToPedal()
+{
+    return !onlySimulatedPedals || midi->isSimulatedPedal();
+}
+
+void Downloader::refusePedal()
+{
+    juce::String name;
+    midi->getDeviceName(name);
+    controller->post(new message::DeviceRefused(name));
 }
 
 void Downloader::startSecondReading()
@@ -171,8 +193,7 @@ bool Downloader::performStep()
     switch (state)
     {
     case SendErase:
-        sendErase();
-        return false;
+        return sendErase();
     case WaitErase:
         return waitErase();
     case SendPackage:
@@ -195,11 +216,20 @@ bool Downloader::performStep()
     }
 }
 
-void Downloader::sendErase()
+bool Downloader::sendErase()
 {
+    // Looked at once more where the image leaves: the pedal may have been opened anew
+    // since the update was asked for.
+    if (!mayWriteToPedal())
+    {
+        state = Idle;
+        refusePedal();
+        return true;
+    }
     midi->sendSysEx(takeNextPackage());
     erasePolls = 0;
     state = WaitErase;
+    return false;
 }
 
 bool Downloader::waitErase()

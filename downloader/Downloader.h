@@ -40,6 +40,12 @@ namespace downloader
     where it stood. Within a second or so of the unplugging the user sees the failure.
     After the last package the ports are meant to vanish while the pedal restarts; the
     Reconnect step waits for them instead, and fails once its attempts run out.
+
+    An image that may go only to a simulated pedal (sendOnlyToSimulatedPedals) never goes
+    to one whose probe answer lacked the simulated pedal's mark: such a pedal, once found,
+    is reported as refused (DeviceRefused) instead of found, an update asked for it is
+    refused the same way before a package is fetched, and the thread looks once more
+    before it sends the erase. Nothing but the probe ever reaches it.
 */
 class Downloader : public DownloaderInterface, public juce::Thread
 {
@@ -70,6 +76,11 @@ public:
     void handle(message::BaseMessage& message) override;
     void run() override;
 
+    /** From now on the image goes only to a simulated pedal (MidiIf::isSimulatedPedal):
+        for a build that carries a test image, which would leave a real pedal without
+        firmware. Called once, before the first message and the thread. */
+    void sendOnlyToSimulatedPedals() { onlySimulatedPedals = true; }
+
     /** The step the transfer is in. */
     int getState() const { return state; }
 
@@ -97,7 +108,11 @@ private:
 
     /** Runs the current step; true when the thread's work is over. */
     bool performStep();
-    void sendErase();
+    /** Whether the image may go to the pedal the link holds. */
+    bool mayWriteToPedal();
+    void refusePedal();
+    /** True when the thread's work is over: the pedal was refused. */
+    bool sendErase();
     bool waitErase();
     bool sendPackage();
     bool waitAck();
@@ -128,6 +143,7 @@ private:
     const bool waitForAcks;
     const bool withSuffix;
     const bool svnAsNumber;
+    bool onlySimulatedPedals = false;
     std::atomic<bool> deviceReopened{false};
     // The thread's next run is a second reading, not a transfer.
     std::atomic<bool> secondReading{false};

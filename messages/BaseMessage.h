@@ -33,6 +33,7 @@ struct Code
         updateStatus = 21,
         openMidiDevice = 22,
         devicesInUse = 23,
+        deviceRefused = 24,
     };
 };
 

@@ -68,6 +68,9 @@ using MidiIdResponse = MidiId<Code::midiIdResponse>;
 using SVNNumberRequest = Signal<Code::svnNumberRequest>;
 using DeviceNotFound = Signal<Code::deviceNotFound>;
 using OpenMidiDevice = MidiId<Code::openMidiDevice>;
+/** The name of a pedal that answered but that the image may not go to: a real pedal, for
+    a build that carries a test image. */
+using DeviceRefused = Text<Code::deviceRefused>;
 
 /** One package of the image with its place in it; empty data past the last package. */
 class NextPackageResponse final : public BaseMessage

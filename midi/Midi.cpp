@@ -42,6 +42,7 @@ bool Midi::openDevice(std::uint16_t midiIdToOpen)
 {
     const juce::ScopedLock lock(portLock);
     probeAnswered = false;
+    simulatedPedal = false;
     midiId = midiIdToOpen;
     devicesInUse.clear();
 
@@ -112,6 +113,7 @@ void Midi::closeDevice()
     input.reset();
     output.reset();
     probeAnswered = false;
+    simulatedPedal = false;
 }
 
 void Midi::getDeviceName(juce::String& name)
@@ -187,6 +189,11 @@ bool Midi::isDevicePresent()
            isListed(ports->getOutputs(), outputIdentifier);
 }
 
+bool Midi::isSimulatedPedal()
+{
+    return simulatedPedal;
+}
+
 std::uint8_t Midi::getDeviceId()
 {
     return protocol::deviceIdOf(midiId);
@@ -208,6 +215,7 @@ void Midi::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& 
     switch (protocol::classify(data, size, midiId))
     {
     case protocol::Incoming::probeAnswer:
+        simulatedPedal = protocol::carriesSimulatedPedalMark(data, size);
         probeAnswered = true;
         break;
 

@@ -15,7 +15,7 @@ namespace midi
     The updater's only contact with MIDI hardware. It finds the pedal by probing every
     input/output port pair of one device (PortPairing), holds the pair that answered, sends System
     Exclusive messages and receives the pedal's answers on the MIDI input thread, where
-    it turns them into a flag, two events and a reply buffer for whoever is waiting.
+    it turns them into flags, two events and a reply buffer for whoever is waiting.
 
     Threads: openDevice and getDeviceName run on the message thread; the transfer thread
     uses the rest; handleIncomingMidiMessage runs on the MIDI input thread. The ports are
@@ -48,6 +48,7 @@ public:
     bool pollEraseDone() override;
     bool waitPackageAck(int timeoutMs) override;
     bool isDevicePresent() override;
+    bool isSimulatedPedal() override;
     std::uint8_t getDeviceId() override;
     std::uint8_t getModelId() override;
 
@@ -71,6 +72,8 @@ private:
     const std::unique_ptr<Ports> ports;
     std::atomic<std::uint16_t> midiId{0};
     std::atomic<bool> probeAnswered{false};
+    // Set before probeAnswered, so that whoever sees the answer sees whether it was marked.
+    std::atomic<bool> simulatedPedal{false};
     std::atomic<bool> replyReceived{false};
     juce::CriticalSection replyLock; // the reply buffer and its flag
     juce::CriticalSection portLock;  // the ports and the device names

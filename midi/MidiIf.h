@@ -48,6 +48,10 @@ public:
         so it is for a caller that looks between steps, not in a tight loop.
     */
     virtual bool isDevicePresent() = 0;
+    /** Whether the pedal the link holds answered its probe with the mark of the project's
+        simulated pedals (protocol::carriesSimulatedPedalMark): false for a real pedal, which
+        sends no such mark, and when nothing is open. */
+    virtual bool isSimulatedPedal() = 0;
     virtual std::uint8_t getDeviceId() = 0;
     virtual std::uint8_t getModelId() = 0;
 };

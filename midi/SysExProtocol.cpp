@@ -41,6 +41,20 @@ juce::Array<std::uint8_t> framed(const juce::Array<std::uint8_t>& body)
     return message;
 }
 
+juce::Array<std::uint8_t> simulatedPedalMarkBytes()
+{
+    // The mark is plain ASCII, so every byte is a 7-bit data byte as it stands.
+    return juce::Array<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(simulatedPedalMark),
+                                     static_cast<int>(std::size(simulatedPedalMark)) - 1);
+}
+
+bool carriesSimulatedPedalMark(const std::uint8_t* sysExData, int size)
+{
+    const auto mark = simulatedPedalMarkBytes();
+    const auto markOffset = commandOffset + 1;
+    return size == markOffset + mark.size() && std::equal(mark.begin(), mark.end(), sysExData + markOffset);
+}
+
 Incoming classify(const std::uint8_t* sysExData, int size, std::uint16_t midiId)
 {
     if (size <= commandOffset)

@@ -52,6 +52,24 @@ juce::Array<std::uint8_t> request(std::uint16_t midiId, Command command, bool lo
 /** `body` framed as one whole message: F0, the bytes, F7. */
 juce::Array<std::uint8_t> framed(const juce::Array<std::uint8_t>& body);
 
+/**
+    What the project's simulated pedals send after the command byte of a probe answer, as
+    7-bit ASCII: the real pedal sends no data bytes there, and the updater reads none to
+    find a pedal, so the mark changes nothing for it but lets it tell a simulated pedal
+    from a real one. Text that a pedal could not send by accident.
+*/
+constexpr char simulatedPedalMark[] = "QUILLEX SIMULATED PEDAL";
+
+/** The mark's bytes, without a terminating zero: the data of a simulated pedal's probe answer. */
+juce::Array<std::uint8_t> simulatedPedalMarkBytes();
+
+/**
+    Whether a probe answer's System Exclusive data (header, command, data) holds after its
+    command byte exactly the simulated pedal's mark: no byte more, none less, none other.
+    A negative size counts as none.
+*/
+bool carriesSimulatedPedalMark(const std::uint8_t* sysExData, int size);
+
 /** What a received message means to the updater. */
 enum class Incoming
 {

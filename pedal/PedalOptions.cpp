@@ -159,31 +159,47 @@ Option probeAnswerModelId()
             }};
 }
 
-Option wrongSvn()
+/** One of a few words, each for a value of the field; `wanted` lists them for a refusal. */
+template <class Value>
+Option choice(const char* name, const char* value, const char* wanted, const char* description,
+              Value Settings::*field, std::vector<std::pair<juce::String, Value>> words)
 {
-    constexpr const char* name = "wrong-svn";
-    using WrongSvn = SimulatedPedal::WrongSvn;
-    static const std::vector<std::pair<juce::String, WrongSvn>> words{
-        {"never", WrongSvn::never}, {"always", WrongSvn::always}, {"first-time", WrongSvn::firstTime}};
-
-    return {name, "never|always|first-time", "reports an SVN number one above the one it runs",
-            [](const juce::String& text, Settings& settings) -> juce::String
+    return {name, value, description,
+            [name, wanted, field, words](const juce::String& text, Settings& settings) -> juce::String
             {
-                for (const auto& [word, value] : words)
+                for (const auto& [word, meaning] : words)
                     if (text == word)
                     {
-                        settings.wrongSvn = value;
+                        settings.*field = meaning;
                         return {};
                     }
-                return refusal(name, "never, always or first-time", text);
+                return refusal(name, wanted, text);
             },
-            [](const Settings& settings)
+            [field, words](const Settings& settings)
             {
-                for (const auto& [word, value] : words)
-                    if (settings.wrongSvn == value)
+                for (const auto& [word, meaning] : words)
+                    if (settings.*field == meaning)
                         return word;
                 return juce::String();
             }};
+}
+
+Option wrongSvn()
+{
+    using WrongSvn = SimulatedPedal::WrongSvn;
+    return choice(
+        "wrong-svn", "never|always|first-time", "never, always or first-time",
+        "reports an SVN number one above the one it runs", &Settings::wrongSvn,
+        {{"never", WrongSvn::never}, {"always", WrongSvn::always}, {"first-time", WrongSvn::firstTime}});
+}
+
+Option answersAs()
+{
+    using AnswersAs = SimulatedPedal::AnswersAs;
+    return choice("answers-as", "simulated|real", "simulated or real",
+                  "answers probes marked as a simulated pedal, or exactly as the real pedal does (which a "
+                  "test-image updater refuses)",
+                  &Settings::answersAs, {{"simulated", AnswersAs::simulated}, {"real", AnswersAs::real}});
 }
 } // namespace
 
@@ -201,6 +217,7 @@ const std::vector<Option>& PedalOptions::all()
                longestPauseMs),
         number("restart-ms", "MS", "after the last block, how long until its ports are back",
                &Settings::restartMs, 0, longestPauseMs),
+        answersAs(),
         flag("answers-probes", "answers probes that carry its MIDI id", &Settings::answersProbes),
         probeAnswerModelId(),
         flag("comes-back", "its ports come back after the restart (no: gone for good)", &Settings::comesBack),

@@ -272,7 +272,9 @@ void SimulatedPedal::onProbe()
 
     const auto modelId =
         settings.probeAnswerModelId.value_or(static_cast<std::uint8_t>(settings.midiId & 0xff));
-    sendAs(static_cast<std::uint16_t>((settings.midiId & 0xff00) | modelId), protocol::probeAnswer, {});
+    const auto data = settings.answersAs == AnswersAs::simulated ? protocol::simulatedPedalMarkBytes()
+                                                                 : juce::Array<std::uint8_t>();
+    sendAs(static_cast<std::uint16_t>((settings.midiId & 0xff00) | modelId), protocol::probeAnswer, data);
     tell("answered a probe");
 }
 

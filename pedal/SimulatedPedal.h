@@ -19,16 +19,17 @@ namespace pedal
     The KV48's boot loader, emulated: the instrument that stands in for the pedal in
     tests, the benchmark and the demonstration.
 
-    By default it behaves as the updater relies on the pedal to behave: it presents a
-    port pair named "KV48 boot" and answers a probe carrying its MIDI id; it takes the
-    erase message and the data messages into its flash; after the last block it restarts
-    (its ports vanish and reappear, after a delay, under a name without "boot") and
-    answers the SVN number request with a 7-bit packed reply. It reports the SVN number
-    that the image in its flash carries only when it has received, since an erase, every
-    message of the reference image byte for byte and in order. Until the first erase it
-    reports the number of its previous firmware; an erase wipes that firmware, and a flash
-    written only in part holds none: it reports noFirmwareSvnNumber, never the image's.
-    Every fault of the Settings is off by default.
+    By default it behaves as the updater relies on the pedal to behave: it presents a port
+    pair named "KV48 boot" and answers a probe carrying its MIDI id, the answer marked as a
+    simulated pedal's (protocol::simulatedPedalMark) unless it is set to answer as the real
+    pedal does; it takes the erase message and the data messages into its flash; after the
+    last block it restarts (its ports vanish and reappear, after a delay, under a name
+    without "boot") and answers the SVN number request with a 7-bit packed reply. It reports
+    the SVN number that the image in its flash carries only when it has received, since an
+    erase, every message of the reference image byte for byte and in order. Until the first
+    erase it reports the number of its previous firmware; an erase wipes that firmware, and
+    a flash written only in part holds none: it reports noFirmwareSvnNumber, never the
+    image's. Every fault of the Settings is off by default.
 
     What survives an interruption is what a boot loader keeps. The flash keeps whatever
     was written into it; only an erase starts it over, and image messages that come
@@ -54,6 +55,13 @@ public:
         firstTime,
     };
 
+    /** What its probe answers say it is. */
+    enum class AnswersAs
+    {
+        simulated, // marked: an updater carrying a test image may write into it
+        real,      // exactly as the real pedal answers, without the mark
+    };
+
     struct Settings
     {
         std::uint16_t midiId = 0x003c;
@@ -64,6 +72,7 @@ public:
         bool acknowledges = false;
         int eraseMs = 3000;  // acknowledgement mode: erasing takes this long
         int restartMs = 500; // after the last block, until the ports are back; 0: at once
+        AnswersAs answersAs = AnswersAs::simulated;
 
         // Faults.
         bool answersProbes = true;

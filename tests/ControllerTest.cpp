@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"Unassigned8Ignored", [] { return new RawMessage(8); }, "", false},
         RouteCase{"Unassigned9Ignored", [] { return new RawMessage(9); }, "", false},
         RouteCase{"Unassigned18Ignored", [] { return new RawMessage(18); }, "", false},
-        RouteCase{"CodeAbove23Ignored", [] { return new RawMessage(24); }, "", false},
+        RouteCase{"RefusedDeviceShownWithWhyButtonOff", [] { return new DeviceRefused("KV48 boot"); },
+                  "view:20 view:10 view:7", false},
+        RouteCase{"CodeAbove24Ignored", [] { return new RawMessage(25); }, "", false},
         RouteCase{"NegativeCodeIgnored", [] { return new RawMessage(-1); }, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 

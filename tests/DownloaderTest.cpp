@@ -63,6 +63,7 @@ public:
     bool pollEraseDone() override { return false; }
     bool waitPackageAck(int) override { return false; }
     bool isDevicePresent() override { return true; }
+    bool isSimulatedPedal() override { return simulated; }
     std::uint8_t getDeviceId() override { return midi::protocol::deviceIdOf(pedalId); }
     std::uint8_t getModelId() override { return midi::protocol::modelIdOf(pedalId); }
 
@@ -77,6 +78,8 @@ public:
         return overlapping;
     }
 
+    /** What the pedal's probe answer said it is; a real pedal's by default. */
+    std::atomic<bool> simulated{false};
     /** When set before the transfer, every SVN query waits in the link until released. */
     std::atomic<bool> holdQueries{false};
     juce::WaitableEvent queryHeld;
@@ -99,13 +102,19 @@ private:
     juce::StringArray overlapping;
 };
 
+/** Hands over a two-package image, which starts the transfer thread. */
+void handOverTwoPackages(downloader::Downloader& downloader)
+{
+    downloader.post(new message::NextPackageResponse(0, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}));
+    downloader.post(new message::NextPackageResponse(1, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52, 0xf7}));
+    downloader.post(new message::NextPackageResponse(2, 2, {}));
+}
+
 /** Asks for an update and hands over a two-package image, which starts the transfer. */
 void startTransferOfTwoPackages(downloader::Downloader& downloader)
 {
     downloader.post(new message::UpdateRequest());
-    downloader.post(new message::NextPackageResponse(0, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x51, 0xf7}));
-    downloader.post(new message::NextPackageResponse(1, 2, {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x52, 0xf7}));
-    downloader.post(new message::NextPackageResponse(2, 2, {}));
+    handOverTwoPackages(downloader);
 }
 
 int svnReports(const DeliveryLog& log)
@@ -269,3 +278,81 @@ TEST_F(HeldReading, SecondReadingThatCannotStartIsAFailedUpdate)
     MessageLoop::settle();
     EXPECT_EQ(svnReports(log), 1);
 }
+
+namespace
+{
+
+struct GuardCase
+{
+    const char* name;
+    bool onlySimulatedPedals; // the image is a test image
+    bool simulatedWhenAsked;  // the pedal the link holds when the update is asked for
+    bool simulatedAtTheErase; // and when the erase would go out
+    bool imageSent;
+};
+
+class ImageGuard : public testing::TestWithParam<GuardCase>
+{
+protected:
+    const timing::Pause::ScopedSpeedUp fast{testSpeedUp};
+};
+
+/** The names of the pedals the downloader refused, in order. */
+juce::StringArray refusals(const DeliveryLog& log)
+{
+    juce::StringArray names;
+    for (const auto& delivery : log.all())
+        if (delivery.type() == message::Code::deviceRefused)
+            names.add(delivery.as<message::DeviceRefused>().text);
+    return names;
+}
+
+} // namespace
+
+// A test image goes only to a simulated pedal; any other image to any pedal. The guard
+// holds where the image leaves: a pedal replaced after the request is refused at the
+// erase, and a request refused outright fetches no package, yet its packages, were they
+// handed over, would not go out either.
+TEST_P(ImageGuard, SendsTheImageOnlyWhereItMayGo)
+{
+    SlowOpeningLink link(0);
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller(log, "controller");
+    downloader::Downloader downloader(&controller, &link, true, false, false, true);
+    if (GetParam().onlySimulatedPedals)
+        downloader.sendOnlyToSimulatedPedals();
+
+    link.simulated = GetParam().simulatedWhenAsked;
+    downloader.post(new message::UpdateRequest());
+    MessageLoop::settle();
+    const bool packagesFetched = !log.all().empty() && log[0].type() == message::Code::nextPackageRequest;
+    EXPECT_EQ(packagesFetched, GetParam().simulatedWhenAsked || !GetParam().onlySimulatedPedals)
+        << log.summary();
+
+    link.simulated = GetParam().simulatedAtTheErase;
+    handOverTwoPackages(downloader);
+    if (GetParam().imageSent)
+    {
+        ASSERT_TRUE(MessageLoop::runUntil([&] { return link.calls("send") == 2; }, 30000)) << log.summary();
+        EXPECT_TRUE(refusals(log).isEmpty());
+    }
+    else
+    {
+        // Refused, the downloader has nothing more to do: its thread, if it started, idles.
+        ASSERT_TRUE(MessageLoop::runUntil(
+            [&]
+            { return !refusals(log).isEmpty() && downloader.getState() == downloader::Downloader::Idle; }))
+            << log.summary();
+        MessageLoop::settle();
+        EXPECT_EQ(link.calls("send"), 0);
+        EXPECT_EQ(refusals(log)[0], "KV48 boot");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pedals, ImageGuard,
+                         testing::Values(GuardCase{"AnotherImageGoesToARealPedal", false, false, false, true},
+                                         GuardCase{"TestImageGoesToASimulatedPedal", true, true, true, true},
+                                         GuardCase{"TestImageRefusesARealPedal", true, false, false, false},
+                                         GuardCase{"TestImageRefusesAPedalReplacedBeforeTheErase", true, true,
+                                                   false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

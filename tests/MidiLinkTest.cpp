@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using pedal::SimulatedPedal;
@@ -474,7 +475,6 @@ TEST_F(MidiLinkTest, CloseLetsGoOfThePorts)
 namespace
 {
 
-const Bytes probeAnswer{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7};
 const Bytes reply{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x04, 0xf7};
 
 /**
@@ -498,7 +498,7 @@ private:
     void answer(testing_support::ScriptedPorts& far, const juce::MidiMessage& message)
     {
         if (message.getRawData()[6] == midi::protocol::probe)
-            return far.deliver(probeAnswer);
+            return far.answerProbe(pedalId);
 
         if (replyDelayMs == 0)
             return far.deliver(reply);
@@ -578,7 +578,7 @@ TEST(ReplyBuffer, AReportedReplyIsAlwaysWhole)
                                                                        {
                                                                            if (message.getRawData()[6] ==
                                                                                midi::protocol::probe)
-                                                                               far.deliver(probeAnswer);
+                                                                               far.answerProbe(pedalId);
                                                                        });
     auto& ports = *ownedPorts;
     midi::Midi link(false, std::move(ownedPorts));
@@ -611,4 +611,93 @@ TEST(ReplyBuffer, AReportedReplyIsAlwaysWhole)
 
     EXPECT_GT(reported, 0);
     EXPECT_EQ(broken, 0) << "of " << reported << " reported replies";
+}
+
+namespace
+{
+
+Bytes markBytes()
+{
+    const auto mark = midi::protocol::simulatedPedalMarkBytes();
+    return Bytes(mark.begin(), mark.end());
+}
+
+struct MarkCase
+{
+    const char* name;
+    std::function<Bytes()> dataAfterCommand;
+    bool simulated;
+};
+
+class ProbeAnswerMark : public testing::TestWithParam<MarkCase>
+{
+};
+
+} // namespace
+
+// Only the whole mark, exactly, makes a simulated pedal: anything else answers as a real
+// pedal may, and a test image must not go to it. Every answer finds the pedal.
+TEST_P(ProbeAnswerMark, TellsASimulatedPedalFromARealOne)
+{
+    Bytes answer{0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, midi::protocol::probeAnswer};
+    const auto data = GetParam().dataAfterCommand();
+    answer.insert(answer.end(), data.begin(), data.end());
+    answer.push_back(0xf7);
+    midi::Midi link(false, std::make_unique<testing_support::ScriptedPorts>(
+                               "KV48 boot", [&answer](auto& far, const auto&) { far.deliver(answer); }));
+    const timing::Pause::ScopedSpeedUp fast(10.0);
+
+    ASSERT_TRUE(link.openDevice(pedalId));
+    EXPECT_EQ(link.isSimulatedPedal(), GetParam().simulated);
+    link.closeDevice();
+    EXPECT_FALSE(link.isSimulatedPedal()) << "nothing held, nothing simulated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ProbeAnswerMark,
+                         testing::Values(MarkCase{"Marked", markBytes, true},
+                                         MarkCase{"AsTheRealPedal", [] { return Bytes{}; }, false},
+                                         MarkCase{"OneByteOff",
+                                                  []
+                                                  {
+                                                      auto bytes = markBytes();
+                                                      bytes[3] ^= 0x01;
+                                                      return bytes;
+                                                  },
+                                                  false},
+                                         MarkCase{"Truncated",
+                                                  []
+                                                  {
+                                                      auto bytes = markBytes();
+                                                      bytes.pop_back();
+                                                      return bytes;
+                                                  },
+                                                  false},
+                                         MarkCase{"WithAByteMore",
+                                                  []
+                                                  {
+                                                      auto bytes = markBytes();
+                                                      bytes.push_back(0x20);
+                                                      return bytes;
+                                                  },
+                                                  false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The simulated pedal marks its answer unless told to answer as the real pedal does; what
+// the link learnt of one pedal holds for that one only.
+TEST_F(MidiLinkTest, SimulatedPedalIsMarkedUnlessItAnswersAsTheRealOne)
+{
+    SimulatedPedal::Settings real;
+    real.answersAs = SimulatedPedal::AnswersAs::real;
+    addPedal(real);
+    SimulatedPedal::Settings simulated;
+    simulated.midiId = 0x013c;
+    simulated.bootName = "KV48 boot 2";
+    addPedal(simulated);
+
+    ASSERT_TRUE(link.openDevice(pedalId));
+    EXPECT_FALSE(link.isSimulatedPedal());
+    ASSERT_TRUE(link.openDevice(0x013c));
+    EXPECT_TRUE(link.isSimulatedPedal());
+    ASSERT_FALSE(link.openDevice(0x023c));
+    EXPECT_FALSE(link.isSimulatedPedal()) << "nothing found, nothing simulated";
 }

@@ -9,6 +9,7 @@ using pedal::PaceFigures;
 using pedal::PedalOptions;
 using Settings = pedal::SimulatedPedal::Settings;
 using WrongSvn = pedal::SimulatedPedal::WrongSvn;
+using AnswersAs = pedal::SimulatedPedal::AnswersAs;
 
 namespace
 {
@@ -41,6 +42,7 @@ TEST(PedalOptions, StoreGoodValues)
         {"comes-back", "no", [](const Settings& s) { return !s.comesBack; }},
         {"acknowledges", "yes", [](const Settings& s) { return s.acknowledges; }},
         {"wrong-svn", "first-time", [](const Settings& s) { return s.wrongSvn == WrongSvn::firstTime; }},
+        {"answers-as", "real", [](const Settings& s) { return s.answersAs == AnswersAs::real; }},
         {"probe-answer-model-id", "61", [](const Settings& s) { return s.probeAnswerModelId == 61; }},
         {"drops-package", "17", [](const Settings& s) { return s.dropsPackage == 17; }},
         {"vanishes-after-package", "none", [](const Settings& s) { return s.vanishesAfterPackage == -1; }},
@@ -73,6 +75,7 @@ TEST(PedalOptions, RefuseBadValuesWithAMessageAndKeepTheSettings)
         {"comes-back", "maybe", "comes-back takes yes or no"},
         {"comes-back", "YES", "comes-back takes yes or no"},
         {"wrong-svn", "sometimes", "wrong-svn takes never, always or first-time"},
+        {"answers-as", "Real", "answers-as takes simulated or real"},
         {"probe-answer-model-id", "128", "probe-answer-model-id takes none or"},
         {"drops-package", "0", "drops-package takes none or a whole number from 1"},
         {"vanishes-at-svn-request", "0", "vanishes-at-svn-request takes none or a whole number from 1"},

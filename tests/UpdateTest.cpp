@@ -1,6 +1,7 @@
 #include "controller/Controller.h"
 #include "downloader/Downloader.h"
 #include "midi/SysExProtocol.h"
+#include "model/EmbeddedImage.h"
 #include "support/MessageLoop.h"
 #include "support/UpdateRun.h"
 #include "timing/Pause.h"
@@ -249,6 +250,46 @@ TEST_P(WholeUpdate, PedalHeldByAnotherProgramIsShownWithWhatToDo)
     const bool automatic = GetParam() == Mode::automatic;
     EXPECT_EQ(update.application.quitRequests, automatic ? 1 : 0);
     EXPECT_EQ(update.updater.controller().getResult(), automatic ? -1 : 0);
+}
+
+// The stand-in image this build carries would leave a real pedal with no firmware: a
+// pedal that answers as the real one does is shown with the reason it is not updated,
+// an automatic run fails at once, and nothing but the probe reaches the pedal, not even
+// when an update is asked for past the disabled button.
+TEST_P(WholeUpdate, RealPedalGetsNothingFromATestImageBuild)
+{
+    if (!model::embedded::isTestImage)
+        GTEST_SKIP() << "this build carries another image, which goes to any pedal";
+
+    UpdateRun update(
+        optionsFor(GetParam(), [](auto& rig) { rig.pedal.answersAs = SimulatedPedal::AnswersAs::real; }));
+    update.updater.start();
+    const juce::String refused = controller::Controller::testImageText;
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.statusTexts().contains(refused); }));
+    const bool automatic = GetParam() == Mode::automatic;
+    if (!automatic)
+        update.updater.controller().post(new message::UpdateRequest());
+    MessageLoop::settle();
+
+    bool enabled = false;
+    juce::StringArray devicesShown;
+    for (const auto& delivery : update.log.all())
+    {
+        enabled = enabled || delivery.type() == message::Code::updateButtonEnable;
+        if (delivery.type() == message::Code::deviceFound)
+            devicesShown.addIfNotAlreadyThere(delivery.as<message::DeviceFound>().deviceName);
+    }
+    EXPECT_EQ(devicesShown, juce::StringArray{"KV48 boot"});
+    EXPECT_EQ(update.statusTexts()[update.statusTexts().size() - 1], refused) << update.log.summary();
+    EXPECT_FALSE(enabled);
+    for (const auto& received : update.updater.pedal().received())
+        EXPECT_EQ(received.bytes[midi::protocol::commandOffset + 1], midi::protocol::probe)
+            << "only probes reach the pedal";
+    EXPECT_TRUE(update.imageMessagesAtPedal().empty());
+    EXPECT_EQ(update.application.quitRequests, automatic ? 1 : 0);
+    EXPECT_EQ(update.updater.controller().getResult(), -1)
+        << "an automatic run, or the update asked for, failed";
+    EXPECT_FALSE(update.updater.controller().isUpdateUnderWay());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeUpdate, testing::Values(Mode::automatic, Mode::manual), modeName);

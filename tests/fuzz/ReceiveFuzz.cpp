@@ -23,14 +23,9 @@ int currentSize = 0;
 void answer(testing_support::ScriptedPorts& far, const juce::MidiMessage&)
 {
     if (currentInput == nullptr)
-    {
-        const std::uint8_t probeAnswer[] = {0xf0, 0x00, 0x5c, 0x47, 0x00, 0x3c, 0x01, 0xf7};
-        far.deliver(probeAnswer, sizeof(probeAnswer));
-    }
+        far.answerProbe(pedalId);
     else
-    {
         far.deliver(currentInput, currentSize);
-    }
 }
 
 midi::Midi& openLink()
@@ -66,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const juce::Array<std::uint8_t> raw(data, currentSize);
     (void)midi::protocol::classify(data, currentSize, pedalId);
+    (void)midi::protocol::carriesSimulatedPedalMark(data, currentSize);
     (void)midi::protocol::decodeSvnNumber(raw, true);
     (void)midi::protocol::decodeSvnNumber(raw, false);
     return 0;

@@ -126,7 +126,13 @@ if [ -f "$desktop" ]; then
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] && ok "Icon=$icon is the installed icon" ||
         fail "Icon names '$icon', which the package does not install"
     wm_class=$(entry StartupWMClass)
+    [[ "$(entry Name)" == *"(test image)" ]] && ok "desktop entry's name says test image: $(entry Name)" ||
+        fail "desktop entry's name '$(entry Name)' does not say test image"
 fi
+metainfo="$root/usr/share/metainfo/com.brevanta.quillex.metainfo.xml"
+metainfo_name=$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo" 2>/dev/null)
+[[ "$metainfo_name" == *"(test image)" ]] && ok "metadata's name says test image: $metainfo_name" ||
+    fail "metadata's name '$metainfo_name' does not say test image"
 
 # --- Debian's checks ------------------------------------------------------------------
 # No error and no warning; what does not apply is overridden in the package's lintian

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/Ports.h"
+#include "midi/SysExProtocol.h"
 
 #include <functional>
 #include <vector>
@@ -12,7 +13,8 @@ namespace testing_support
     One port pair whose far end is a function of the test's: it is handed every message
     the link sends and answers through deliver(), on whatever thread it likes. Like a real
     input port, closing the input stops deliveries: `onInputClosed` runs first, so that a
-    test can wait for a late answer of its own before the link goes away.
+    test can wait for a late answer of its own before the link goes away. Its probe
+    answer is a simulated pedal's, marked, as every pedal of the tests is.
 */
 class ScriptedPorts final : public midi::Ports
 {
@@ -35,6 +37,15 @@ public:
     void deliver(const std::vector<std::uint8_t>& bytes)
     {
         deliver(bytes.data(), static_cast<int>(bytes.size()));
+    }
+
+    /** Hands the link a probe answer from the pedal with `midiId`, marked as a simulated one's. */
+    void answerProbe(std::uint16_t midiId)
+    {
+        auto body = midi::protocol::request(midiId, midi::protocol::probeAnswer, false);
+        body.addArray(midi::protocol::simulatedPedalMarkBytes());
+        const auto message = midi::protocol::framed(body);
+        deliver(message.begin(), message.size());
     }
 
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo(name, "in")}; }

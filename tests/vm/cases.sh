@@ -42,6 +42,12 @@
 #   usb_second_run  an update cut short while the image goes out, by the cable pulled
 #                   (plugged in again after the verdict of -1) and by the updater killed,
 #                   then run again: exit code 0, the image identical, its number read back
+#   real_pedal_refused, usb_real_pedal_refused
+#                   a pedal that answers as the real one does, without the simulated
+#                   pedal's mark, on the sequencer or over USB, and this build's test
+#                   image: the window shows the device and why it is not updated, a real
+#                   click on the update button starts nothing, --autoupdate ends with -1
+#                   at once, and the pedal receives nothing but probes
 # The kernel's "Midi Through" port pair, which echoes what it gets, is there in every case,
 # as on most Linux desktops.
 
@@ -82,6 +88,13 @@ pedal_port_name="KV48 boot"
 # ends with -1 within this bound after the unplug: a few seconds for the framework to
 # notice the port gone and for the program to close, on a slow emulated machine.
 pulled_bound_s=10
+
+# A test-image updater meeting a real pedal ends an automatic run within this bound: its
+# start and one search of the ports, a few seconds on the emulated machine.
+refused_bound_s=30
+# The time a click on an enabled update button takes to reach the pedal as its erase
+# (case_manual waits as long for each of its clicks).
+click_reaches_pedal_s=5
 
 # The update button and the close button, in window coordinates: the panel's layout
 # (buttons 94 x 30 at 10 px from the right edge, the update button's top at 165) and
@@ -564,7 +577,20 @@ shows_success() { window_text | grep -q "Firmware upgrade successful"; }
 
 shows_device() { window_text >"$out/device.txt" && grep -qF "Device: $pedal_port_name" "$out/device.txt"; }
 
+shows_refusal() { window_text >"$out/refusal.txt" && grep -qF "simulated pedal" "$out/refusal.txt"; }
+
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
+# The window's close button, clicked; the updater's exit code in status.
+close_updater_window() {
+    local updater=$1 frame
+    frame=$(xwininfo -children -id "$window" | awk '/Parent window id/ { print $4 }')
+    geometry_of "$frame"
+    xdotool mousemove $((wx + ww - close_button_from_right)) $((wy + close_button_from_top)) click 1
+    timeout "$close_bound" tail --pid="$updater" -f /dev/null || fail "the close click did not end the updater"
+    wait "$updater"
+    status=$?
+}
 
 case_manual() {
     # The window gets a frame and a close button from a window manager that runs before
@@ -600,17 +626,55 @@ case_manual() {
     wait_for 30 shows_success || fail "the window does not show the success: $(window_text | tr -s '\n' ' ')"
     cp "$out/screen.png" "$out/success.png"
 
-    local frame
-    frame=$(xwininfo -children -id "$window" | awk '/Parent window id/ { print $4 }')
-    geometry_of "$frame"
-    xdotool mousemove $((wx + ww - close_button_from_right)) $((wy + close_button_from_top)) click 1
-    timeout "$close_bound" tail --pid="$updater" -f /dev/null || fail "the close click did not end the updater"
-    wait "$updater"
-    status=$?
+    close_updater_window "$updater"
     [ "$status" -eq 0 ] || fail "manual update closed with exit code $status, expected 0"
     expect_identical_image
     pace_figures "clicked update (attempt $attempt), success on screen, closed: exit code 0" "$manual_pace_ms"
     expect_manual_pace
+}
+
+# A pedal that answers as the real one does, met by this build's test image: in manual
+# mode the device and the reason are shown and clicks on the update button start
+# nothing; --autoupdate ends with -1 at once; the pedal receives only probes.
+case_real_pedal_refused() {
+    openbox --sm-disable >"$out/openbox.log" 2>&1 &
+    wait_for "$start_bound" wm_running || fail "the window manager did not start"
+    start_pedal --answers-as=real
+    "$bin/quillex" >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for "$start_bound" updater_window || fail "the updater's window did not appear"
+    wait_for_pedal "$start_bound" "answered a probe" || fail "the updater did not find the pedal"
+    local deadline=$((SECONDS + start_bound))
+    until shows_device && shows_refusal; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "the window does not show the device \"$pedal_port_name\" and the refusal: $(tr -s '\n' ' ' <"$out/refusal.txt")"
+    done
+    cp "$out/screen.png" "$out/refused.png"
+    local attempt
+    for attempt in 1 2; do
+        geometry_of "$window"
+        xdotool mousemove --window "$window" $((ww - update_button_from_right)) "$update_button_y" click 1
+        ! wait_for_pedal "$click_reaches_pedal_s" "erasing its flash" || fail "a click on the update button erased the real pedal"
+    done
+    close_updater_window "$updater"
+    [ "$status" -eq 0 ] || fail "the updater, closed without an update, exited with $status, expected 0"
+
+    local started=$EPOCHREALTIME took
+    run_to_end "$refused_bound_s" "$bin/quillex" --autoupdate
+    took=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+    [ "$status" -eq 255 ] || fail "--autoupdate with a real pedal exited with $status, expected 255 (-1)"
+
+    local received probes
+    received=$(pedal_received) || fail "the pedal did not say what it received"
+    probes=$(grep -c "answered a probe" "$out/pedal.log")
+    echo "two clicks started nothing; --autoupdate: exit code 255 after $took s; pedal: $received, $probes probes answered" >"$out/figures"
+    ! pedal_said "erasing its flash" && ! pedal_said "of the image" || fail "the real pedal was sent the image"
+    [ "$received" = "received: $probes messages" ] || fail "the pedal got more than the $probes probes: $received"
+}
+
+case_usb_real_pedal_refused() {
+    use_usb
+    case_real_pedal_refused
 }
 
 # The Windows updater under Wine. Its bounds: Wine's first session in the machine (its
