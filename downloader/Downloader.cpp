@@ -345,6 +345,14 @@ void Downloader::checkSvn()
 
 bool Downloader::failIfPedalVanished()
 {
+    // One look can miss a pedal that is there (a listing that skips a device whose query
+    // failed for a moment); only a second look, a moment later, tells it is gone.
+    // Abandoning a pedal half written on a false alarm costs more than noticing an
+    // unplugging this much later.
+    if (midi->isDevicePresent())
+        return false;
+    if (!Pause::sleep(absenceConfirmationMs))
+        return true;
     if (midi->isDevicePresent())
         return false;
 

@@ -54,6 +54,13 @@ public:
     */
     void setInUseElsewhere(int device, bool inUse);
 
+    /**
+        The next `listings` port listings (either direction) leave out the device in slot
+        `device`, which stays there all the while, as the framework's Windows listing can
+        when a device's capability query fails for a moment.
+    */
+    void leaveOutOfListings(int device, int listings);
+
     /** The host's view of this system; must not outlive it. */
     std::unique_ptr<midi::Ports> hostPorts();
 
@@ -87,6 +94,7 @@ private:
         Receiver* receiver = nullptr;
         bool present = false;
         bool inUseElsewhere = false;
+        int listingsToMiss = 0;
         int generation = 0; // a new generation of identifiers each time the ports appear
     };
 
