@@ -79,6 +79,7 @@ void Downloader::handle(message::BaseMessage& message)
 
     case Code::openMidiDevice:
         deviceReopened = midi->openDevice(static_cast<const message::OpenMidiDevice&>(message).midiId);
+        midi->getDevicesInUse(heldElsewhere);
         reopenHandled.signal();
         break;
 
@@ -309,6 +310,11 @@ bool Downloader::reconnect()
 
         progress += failedReconnectProgress;
         postProgress();
+        // Another program that took the pedal's ports as they came back keeps it from us
+        // until the user quits that program: the controller must hear that before the
+        // verdict, to tell the user.
+        if (!heldElsewhere.isEmpty())
+            controller->post(new message::DevicesInUse(heldElsewhere));
         postStatus(message::UpdateStatus::failed);
         return progress >= 1.0;
     }

@@ -43,7 +43,9 @@ namespace downloader
     progress left where it stood. Within a second or so of the unplugging the user sees
     the failure. After the last package the ports are meant to vanish while the pedal
     restarts; the Reconnect step waits for them instead, and fails once its attempts run
-    out.
+    out. When on the last attempt they were back but held by another program
+    (MidiIf::getDevicesInUse), it posts DevicesInUse with their names before status 1,
+    so that the user learns what keeps the updater out.
 */
 class Downloader : public DownloaderInterface, public juce::Thread
 {
@@ -140,6 +142,9 @@ private:
     std::atomic<bool> secondReading{false};
     // Signalled by the handler once its openDevice has returned.
     juce::WaitableEvent reopenHandled;
+    // The port pairs the handler's last openDevice found held by another program; written
+    // by the handler before it signals reopenHandled, read by the thread after.
+    juce::StringArray heldElsewhere;
 };
 
 } // namespace downloader
