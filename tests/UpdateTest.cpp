@@ -269,12 +269,13 @@ TEST_P(WholeUpdate, PedalTakenByAnotherProgramAfterItsRestartIsShownWithWhatToDo
     EXPECT_EQ(update.updater.pedal().flashed(), update.imageMessages()) << "the image is in";
     EXPECT_EQ(update.updater.pedal().restarts(), 1);
     const auto texts = update.statusTexts();
-    EXPECT_EQ(texts[texts.size() - 1], controller::Controller::inUseText) << update.log.summary();
+    EXPECT_EQ(texts[texts.size() - 1], juce::String(controller::Controller::inUseText))
+        << update.log.summary();
     juce::String lastDeviceShown;
     for (const auto& delivery : update.log.all())
         if (delivery.type() == message::Code::deviceFound)
             lastDeviceShown = delivery.as<message::DeviceFound>().deviceName;
-    EXPECT_EQ(lastDeviceShown, "KV48");
+    EXPECT_EQ(lastDeviceShown, juce::String("KV48"));
     EXPECT_EQ(update.updater.controller().getResult(), -1);
     EXPECT_EQ(update.application.quitRequests, GetParam() == Mode::automatic ? 1 : 0);
 }
