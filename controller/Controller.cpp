@@ -135,6 +135,7 @@ void Controller::setUpdateUnderWay(bool underWay)
 void Controller::startUpdate(bool fromPanel)
 {
     setUpdateUnderWay(true);
+    pedalHeldElsewhere.clear();
     toDownloader(new message::UpdateRequest());
 
     // The panel's button also rewinds the model and clears the status line; the
@@ -150,6 +151,7 @@ void Controller::onDeviceFound(const juce::String& deviceName)
 {
     toView(new message::DeviceFound(deviceName));
     deviceFound = true;
+    foundDeviceName = deviceName;
 
     if (manualMode != 0 || autoUpdateStarted)
     {
@@ -172,8 +174,29 @@ void Controller::onDeviceNotFound(message::BaseMessage& notFound)
     endAutomaticRunWithoutPedal();
 }
 
+bool Controller::isRestartedPedal(const juce::String& deviceName) const
+{
+    // Restarted with its new firmware, the pedal shows under the name it was found under,
+    // without the boot loader's word (the system may decorate it).
+    const auto firmwareName = foundDeviceName.replace(bootModeMarker, "", true).trim();
+    return firmwareName.isNotEmpty() && deviceName.containsIgnoreCase(firmwareName);
+}
+
 void Controller::onDevicesInUse(const juce::StringArray& deviceNames)
 {
+    // Once the image is sent, the pedal is back under its firmware's name, and the update
+    // waits for it: the verdict that follows tells the user what holds it.
+    if (updateUnderWay)
+    {
+        for (const auto& name : deviceNames)
+            if (isRestartedPedal(name))
+            {
+                pedalHeldElsewhere = name;
+                return;
+            }
+        return;
+    }
+
     // Only a pedal in boot mode is the user's business here; other equipment that another
     // program holds is as good as absent.
     for (const auto& name : deviceNames)
@@ -231,6 +254,13 @@ void Controller::onStatus(int status)
         result = succeeded ? success : failure;
         updateSucceeded = succeeded;
         setUpdateUnderWay(false);
+
+        // The failure has a cause the user can remove: the last line says which.
+        if (!succeeded && pedalHeldElsewhere.isNotEmpty())
+        {
+            toView(new message::DeviceFound(pedalHeldElsewhere));
+            toView(new message::TextMessage(inUseText));
+        }
 
         if (manualMode == 0)
             post(new message::CloseRequest());

@@ -63,7 +63,8 @@ public:
     static constexpr const char* erasingText = "Erasing old FW";
     static constexpr const char* writingText = "Updating to new FW";
     /** Shown with the pedal's name when another program holds its port, which on Windows
-        keeps every other program out. */
+        keeps every other program out: found so by the search, or by the re-opening after
+        the pedal's restart, where it follows the failure text as the last line. */
     static constexpr const char* inUseText =
         "Device is in use by another MIDI application. Please quit it and rerun FW Updater";
     /** Shown with the pedal's name when the downloader refuses it: a build that carries a
@@ -79,6 +80,8 @@ private:
     void onDeviceNotFound(message::BaseMessage& notFound);
     void onDevicesInUse(const juce::StringArray& deviceNames);
     void onDeviceRefused(const juce::String& deviceName);
+    /** Whether a port of this name is the pedal found, restarted with its new firmware. */
+    bool isRestartedPedal(const juce::String& deviceName) const;
     void endAutomaticRunWithoutPedal();
     void onStatus(int status);
     void onSvnNumber(const juce::String& svnNumber, int source);
@@ -101,6 +104,10 @@ private:
     int result = 0;
     bool updateSucceeded = false;
     bool deviceFound = false;
+    juce::String foundDeviceName;
+    // The restarted pedal's name, when another program held its ports as the update
+    // tried to re-open them.
+    juce::String pedalHeldElsewhere;
     // An update has been sent off and has no verdict yet. Closing the program then
     // interrupts a firmware write, which must not count as success.
     bool updateUnderWay = false;

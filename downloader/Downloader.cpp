@@ -89,6 +89,7 @@ void Downloader::handle(message::BaseMessage& message)
 
     case Code::openMidiDevice:
         deviceReopened = midi->openDevice(static_cast<const message::OpenMidiDevice&>(message).midiId);
+        midi->getDevicesInUse(heldElsewhere);
         reopenHandled.signal();
         break;
 
@@ -339,6 +340,11 @@ bool Downloader::reconnect()
 
         progress += failedReconnectProgress;
         postProgress();
+        // Another program that took the pedal's ports as they came back keeps it from us
+        // until the user quits that program: the controller must hear that before the
+        // verdict, to tell the user.
+        if (!heldElsewhere.isEmpty())
+            controller->post(new message::DevicesInUse(heldElsewhere));
         postStatus(message::UpdateStatus::failed);
         return progress >= 1.0;
     }
@@ -375,6 +381,14 @@ void Downloader::checkSvn()
 
 bool Downloader::failIfPedalVanished()
 {
+    // One look can miss a pedal that is there (a listing that skips a device whose query
+    // failed for a moment); only a second look, a moment later, tells it is gone.
+    // Abandoning a pedal half written on a false alarm costs more than noticing an
+    // unplugging this much later.
+    if (midi->isDevicePresent())
+        return false;
+    if (!Pause::sleep(absenceConfirmationMs))
+        return true;
     if (midi->isDevicePresent())
         return false;
 

@@ -32,14 +32,20 @@ namespace downloader
     Every pause of the thread ends as soon as the thread is asked to exit, so destroying
     the downloader stops a transfer promptly in any step.
 
-    A pedal that is unplugged ends the update at once, as failed: the thread looks whether
+    A pedal that is unplugged ends the update soon, as failed: the thread looks whether
     the pedal's ports are still on the system (MidiIf::isDevicePresent) on every pass of
     the erase wait (500 ms), before every package (100 or 125 ms) and after every SVN
-    number request left unanswered (at most 1.2 s apart), and once they have vanished it
-    sends nothing more, posts DeviceNotFound and status 1, and ends, the progress left
-    where it stood. Within a second or so of the unplugging the user sees the failure.
-    After the last package the ports are meant to vanish while the pedal restarts; the
-    Reconnect step waits for them instead, and fails once its attempts run out.
+    number request left unanswered (at most 1.2 s apart). A look that misses them is
+    taken for an unplugging only when a second look, absenceConfirmationMs later, misses
+    them too: one listing of the system's ports can leave out a device that is there, and
+    a pedal abandoned half written is worse than a failure shown a moment late. Once they
+    have vanished it sends nothing more, posts DeviceNotFound and status 1, and ends, the
+    progress left where it stood. Within a second or so of the unplugging the user sees
+    the failure. After the last package the ports are meant to vanish while the pedal
+    restarts; the Reconnect step waits for them instead, and fails once its attempts run
+    out. When on the last attempt they were back but held by another program
+    (MidiIf::getDevicesInUse), it posts DevicesInUse with their names before status 1,
+    so that the user learns what keeps the updater out.
 
     An image that may go only to a simulated pedal (sendOnlyToSimulatedPedals) never goes
     to one whose probe answer lacked the simulated pedal's mark: such a pedal, once found,
@@ -98,6 +104,8 @@ public:
     static constexpr int replyPolls = 20;
     static constexpr int stopTimeoutMs = 2500;
     static constexpr int idleRecheckMs = 10;
+    /** Between the look that misses the pedal's ports and the one that confirms them gone. */
+    static constexpr int absenceConfirmationMs = 100;
 
 private:
     juce::Array<std::uint8_t> requestToPedal(midi::protocol::Command command, bool longForm);
@@ -120,8 +128,9 @@ private:
     bool awaitReopen();
     void checkSvn();
 
-    /** Looks whether the pedal's ports are still there; when they have vanished, reports
-        the pedal as gone and the update as failed, and returns true. */
+    /** Looks whether the pedal's ports are still there, twice when the first look misses
+        them; when both miss, reports the pedal as gone and the update as failed. True when
+        the thread is to end: the pedal gone, or the thread asked to exit meanwhile. */
     bool failIfPedalVanished();
     bool countErasePass();
     juce::Array<std::uint8_t> takeNextPackage();
@@ -149,6 +158,9 @@ private:
     std::atomic<bool> secondReading{false};
     // Signalled by the handler once its openDevice has returned.
     juce::WaitableEvent reopenHandled;
+    // The port pairs the handler's last openDevice found held by another program; written
+    // by the handler before it signals reopenHandled, read by the thread after.
+    juce::StringArray heldElsewhere;
 };
 
 } // namespace downloader

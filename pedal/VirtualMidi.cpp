@@ -126,6 +126,12 @@ void VirtualMidi::setInUseElsewhere(int device, Held held)
     slots.at(static_cast<std::size_t>(device)).heldElsewhere = held;
 }
 
+void VirtualMidi::leaveOutOfListings(int device, int listings)
+{
+    const std::lock_guard<std::mutex> lock(stateLock);
+    slots.at(static_cast<std::size_t>(device)).listingsToMiss = listings;
+}
+
 std::unique_ptr<midi::Ports> VirtualMidi::hostPorts()
 {
     return std::make_unique<VirtualHostPorts>(*this);
@@ -172,7 +178,9 @@ juce::Array<juce::MidiDeviceInfo> VirtualMidi::list(const char* direction)
     const std::lock_guard<std::mutex> lock(stateLock);
     juce::Array<juce::MidiDeviceInfo> ports;
     for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot)
-        if (slots[slot].present)
+        if (slots[slot].listingsToMiss > 0)
+            --slots[slot].listingsToMiss;
+        else if (slots[slot].present)
             ports.add(
                 {portName(slots[slot], direction), identifier(direction, slot, slots[slot].generation)});
     return ports;

@@ -63,6 +63,13 @@ public:
     */
     void setInUseElsewhere(int device, Held held);
 
+    /**
+        The next `listings` port listings (either direction) leave out the device in slot
+        `device`, which stays there all the while, as the framework's Windows listing can
+        when a device's capability query fails for a moment.
+    */
+    void leaveOutOfListings(int device, int listings);
+
     /** The host's view of this system; must not outlive it. */
     std::unique_ptr<midi::Ports> hostPorts();
 
@@ -96,6 +103,7 @@ private:
         Receiver* receiver = nullptr;
         bool present = false;
         Held heldElsewhere = Held::neither;
+        int listingsToMiss = 0;
         int generation = 0; // a new generation of identifiers each time the ports appear
     };
 

@@ -293,6 +293,55 @@ INSTANTIATE_TEST_SUITE_P(
 namespace
 {
 
+struct HeldAfterRestartCase
+{
+    const char* name;
+    std::vector<const char*> devicesInUse; // plain strings, as in InUseCase
+    const char* expectedDevice;            // shown last; nullptr: no device shown
+};
+
+class ControllerHeldAfterRestart : public ControllerTest,
+                                   public testing::WithParamInterface<HeldAfterRestartCase>
+{
+};
+
+} // namespace
+
+// Re-opened after its restart, the pedal has lost the boot loader's word from its name; a
+// program that took its ports then is what the user must hear about after the failure.
+// Other equipment held elsewhere changes nothing.
+TEST_P(ControllerHeldAfterRestart, FailureEndsWithThePedalAndWhatToDo)
+{
+    startIn(manual);
+    send(new DeviceFound("KV48 boot"));
+    send(new UpdateRequest());
+    log.clear();
+    const auto& names = GetParam().devicesInUse;
+    send(new DevicesInUse(juce::StringArray(names.data(), static_cast<int>(names.size()))));
+    send(new UpdateStatus(UpdateStatus::failed));
+
+    juce::StringArray expectedTexts{controller::Controller::failureText};
+    juce::String deviceShown;
+    for (const auto& delivery : log.to("view"))
+        if (delivery.type() == Code::deviceFound)
+            deviceShown = delivery.as<DeviceFound>().deviceName;
+    if (GetParam().expectedDevice != nullptr)
+        expectedTexts.add(controller::Controller::inUseText);
+    EXPECT_EQ(viewTexts().joinIntoString(" | "), expectedTexts.joinIntoString(" | "));
+    EXPECT_EQ(deviceShown, juce::String(GetParam().expectedDevice));
+    EXPECT_EQ(controller.getResult(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ControllerHeldAfterRestart,
+    testing::Values(HeldAfterRestartCase{"Pedal", {"Keyboard", "KV48"}, "KV48"},
+                    HeldAfterRestartCase{"PedalAsFurtherWindowsPort", {"MIDIIN2 (KV48)"}, "MIDIIN2 (KV48)"},
+                    HeldAfterRestartCase{"OnlyOtherDevice", {"Keyboard"}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+
 struct StatusCase
 {
     const char* name;

@@ -62,7 +62,13 @@ public:
     }
     bool pollEraseDone() override { return false; }
     bool waitPackageAck(int) override { return false; }
-    bool isDevicePresent() override { return true; }
+    bool isDevicePresent() override
+    {
+        if (pedalListed)
+            return true;
+        lookMissed.signal();
+        return false;
+    }
     bool isSimulatedPedal() override { return simulated; }
     std::uint8_t getDeviceId() override { return midi::protocol::deviceIdOf(pedalId); }
     std::uint8_t getModelId() override { return midi::protocol::modelIdOf(pedalId); }
@@ -80,6 +86,10 @@ public:
 
     /** What the pedal's probe answer said it is; a real pedal's by default. */
     std::atomic<bool> simulated{false};
+    /** When cleared, every look for the pedal's ports misses them, and says so. */
+    std::atomic<bool> pedalListed{true};
+    juce::WaitableEvent lookMissed;
+
     /** When set before the transfer, every SVN query waits in the link until released. */
     std::atomic<bool> holdQueries{false};
     juce::WaitableEvent queryHeld;
@@ -222,6 +232,29 @@ TEST_F(SecondReading, EndsPromptlyWithTheDownloader)
     downloader.reset();
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 500u);
     EXPECT_EQ(link.calls("query"), 1) << "the second reading never asked the pedal";
+}
+
+// A look that misses the pedal's ports is checked by a second one a moment later. Closing
+// the program in between ends the thread at once, and the pedal is not taken for gone on
+// the strength of the one look.
+TEST(MissedLook, EndsPromptlyWithTheDownloader)
+{
+    // Slowed down ten times, so that the pause between the two looks outlasts the bound.
+    const timing::Pause::ScopedSpeedUp slow(0.1);
+    SlowOpeningLink link{0};
+    link.pedalListed = false;
+    DeliveryLog log;
+    Recorder<controller::ControllerIF> controller{log, "controller"};
+    auto downloader = std::make_unique<downloader::Downloader>(&controller, &link, true, false, false, true);
+    startTransferOfTwoPackages(*downloader);
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return link.lookMissed.wait(0); }));
+
+    const auto started = juce::Time::getMillisecondCounter();
+    downloader.reset();
+    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 500u);
+    MessageLoop::settle();
+    for (const auto& delivery : log.all())
+        EXPECT_NE(delivery.type(), message::Code::deviceNotFound) << log.summary();
 }
 
 namespace

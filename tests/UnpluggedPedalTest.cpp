@@ -30,9 +30,11 @@ constexpr double reconnectSpeedUp = 10.0;
 constexpr double schedulingAllowanceMs = 250.0;
 
 // Once the pedal is gone, the failure shows within this much of the pedal's time: the
-// updater looks between every two steps, and the longest step is an unanswered SVN
-// request and the pause after it (1.2 s).
-constexpr int goneNoticedWithinMs = 1500;
+// updater looks between every two steps, the longest step is an unanswered SVN request
+// and the pause after it (1.2 s), and a look that misses the pedal is confirmed by a
+// second one 0.1 s later; 0.2 s more is the pedal's time a sped-up look may overrun by.
+constexpr int longestStepMs = 1200;
+constexpr int goneNoticedWithinMs = longestStepMs + Downloader::absenceConfirmationMs + 200;
 
 // The Reconnect step's schedule (31 s), with room: the restart is the one moment when
 // vanishing ports are expected, and the updater waits for them to come back.
@@ -142,3 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
                        Downloader::Reconnect, phaseSpeedUp, goneNoticedWithinMs, 1.0, true})),
     [](const auto& info)
     { return std::string(std::get<0>(info.param) ? "Automatic" : "Manual") + std::get<1>(info.param).name; });
+
+namespace
+{
+
+class ListingMissesThePedal : public testing::TestWithParam<Downloader::State>
+{
+};
+
+} // namespace
+
+// One look at the system's ports can miss a pedal that is there (the framework's Windows
+// listing does when a device's capability query fails for a moment). Such a look alone
+// must not end the update: a pedal abandoned half written costs the user more than an
+// unplugging noticed a moment later.
+TEST_P(ListingMissesThePedal, OnceAndTheUpdateGoesOn)
+{
+    const timing::Pause::ScopedSpeedUp fast(approachSpeedUp);
+    UpdateRun update(pedal::HeadlessUpdater::Options{});
+    ASSERT_TRUE(update.begin());
+    ASSERT_TRUE(MessageLoop::runUntil(
+        [&] { return update.updater.downloader().getState() == GetParam() || update.decided(); }, 60000));
+    update.updater.system().leaveOutOfListings(0, 1);
+
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.decided(); }, 120000)) << "no verdict";
+    MessageLoop::settle();
+    EXPECT_TRUE(update.succeeded()) << update.log.summary();
+    EXPECT_EQ(update.imageMessagesAtPedal().size(), update.imageMessages().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ListingMissesThePedal,
+                         testing::Values(Downloader::WaitErase, Downloader::SendPackage),
+                         [](const auto& info) {
+                             return std::string(info.param == Downloader::WaitErase ? "Erasing" : "Sending");
+                         });

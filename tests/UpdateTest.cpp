@@ -292,6 +292,35 @@ TEST_P(WholeUpdate, RealPedalGetsNothingFromATestImageBuild)
     EXPECT_FALSE(update.updater.controller().isUpdateUnderWay());
 }
 
+// Where a port has one user at a time (Windows), a program with the pedal's firmware port
+// enabled takes it the moment the pedal is back from its restart. The image is in, but its
+// number cannot be read back: the update has failed, and the user sees the pedal under its
+// new name and what keeps the updater out, not a bare failure.
+TEST_P(WholeUpdate, PedalTakenByAnotherProgramAfterItsRestartIsShownWithWhatToDo)
+{
+    UpdateRun update(optionsFor(GetParam()));
+    ASSERT_TRUE(update.begin());
+    // Ports open already stay the updater's: the other program gets them only as they
+    // come back after the restart.
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.updater.pedal().flashedCount() >= 1; }));
+    update.updater.system().setInUseElsewhere(0, pedal::VirtualMidi::Held::both);
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return update.decided(); }, 60000)) << "no verdict";
+    MessageLoop::settle();
+
+    EXPECT_EQ(update.updater.pedal().flashed(), update.imageMessages()) << "the image is in";
+    EXPECT_EQ(update.updater.pedal().restarts(), 1);
+    const auto texts = update.statusTexts();
+    EXPECT_EQ(texts[texts.size() - 1], juce::String(controller::Controller::inUseText))
+        << update.log.summary();
+    juce::String lastDeviceShown;
+    for (const auto& delivery : update.log.all())
+        if (delivery.type() == message::Code::deviceFound)
+            lastDeviceShown = delivery.as<message::DeviceFound>().deviceName;
+    EXPECT_EQ(lastDeviceShown, juce::String("KV48"));
+    EXPECT_EQ(update.updater.controller().getResult(), -1);
+    EXPECT_EQ(update.application.quitRequests, GetParam() == Mode::automatic ? 1 : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, WholeUpdate, testing::Values(Mode::automatic, Mode::manual), modeName);
 
 namespace
