@@ -223,6 +223,33 @@ TEST_P(WholeUpdate, LinkStaysPutOnceThePedalIsAskedForItsNumber)
         EXPECT_LT(event.timeMs, askedAtMs) << event.what << " after the first SVN request";
 }
 
+namespace
+{
+
+// What the window was told over a run: every device it showed, in order, whether the
+// update button was ever enabled, and whether a pedal was ever reported gone.
+struct Shown
+{
+    juce::StringArray devices;
+    bool buttonEnabled = false;
+    bool notFound = false;
+};
+
+Shown shownBy(const UpdateRun& update)
+{
+    Shown shown;
+    for (const auto& delivery : update.log.all())
+    {
+        shown.buttonEnabled = shown.buttonEnabled || delivery.type() == message::Code::updateButtonEnable;
+        shown.notFound = shown.notFound || delivery.type() == message::Code::deviceNotFound;
+        if (delivery.type() == message::Code::deviceFound)
+            shown.devices.add(delivery.as<message::DeviceFound>().deviceName);
+    }
+    return shown;
+}
+
+} // namespace
+
 // Where a port has one user at a time (Windows), a program holding the pedal's ports
 // keeps the updater out: the user sees the pedal and what to do, an automatic run ends
 // as a failure, and nothing reaches the pedal.
@@ -234,18 +261,11 @@ TEST_P(WholeUpdate, PedalHeldByAnotherProgramIsShownWithWhatToDo)
     ASSERT_TRUE(MessageLoop::runUntil([&] { return update.statusTexts().contains(inUse); }));
     MessageLoop::settle();
 
-    bool enabled = false;
-    juce::StringArray devicesShown;
-    for (const auto& delivery : update.log.all())
-    {
-        enabled = enabled || delivery.type() == message::Code::updateButtonEnable;
-        if (delivery.type() == message::Code::deviceFound)
-            devicesShown.add(delivery.as<message::DeviceFound>().deviceName);
-        EXPECT_NE(delivery.type(), message::Code::deviceNotFound);
-    }
-    EXPECT_EQ(devicesShown, juce::StringArray{"KV48 boot"});
+    const auto shown = shownBy(update);
+    EXPECT_FALSE(shown.notFound);
+    EXPECT_EQ(shown.devices, juce::StringArray{"KV48 boot"});
     EXPECT_EQ(update.statusTexts(), juce::StringArray{inUse});
-    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(shown.buttonEnabled);
     EXPECT_TRUE(update.updater.pedal().received().empty());
     const bool automatic = GetParam() == Mode::automatic;
     EXPECT_EQ(update.application.quitRequests, automatic ? 1 : 0);
@@ -271,17 +291,11 @@ TEST_P(WholeUpdate, RealPedalGetsNothingFromATestImageBuild)
         update.updater.controller().post(new message::UpdateRequest());
     MessageLoop::settle();
 
-    bool enabled = false;
-    juce::StringArray devicesShown;
-    for (const auto& delivery : update.log.all())
-    {
-        enabled = enabled || delivery.type() == message::Code::updateButtonEnable;
-        if (delivery.type() == message::Code::deviceFound)
-            devicesShown.addIfNotAlreadyThere(delivery.as<message::DeviceFound>().deviceName);
-    }
-    EXPECT_EQ(devicesShown, juce::StringArray{"KV48 boot"});
+    auto shown = shownBy(update);
+    shown.devices.removeDuplicates(false);
+    EXPECT_EQ(shown.devices, juce::StringArray{"KV48 boot"});
     EXPECT_EQ(update.statusTexts()[update.statusTexts().size() - 1], refused) << update.log.summary();
-    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(shown.buttonEnabled);
     for (const auto& received : update.updater.pedal().received())
         EXPECT_EQ(received.bytes[midi::protocol::commandOffset + 1], midi::protocol::probe)
             << "only probes reach the pedal";
@@ -312,11 +326,7 @@ TEST_P(WholeUpdate, PedalTakenByAnotherProgramAfterItsRestartIsShownWithWhatToDo
     const auto texts = update.statusTexts();
     EXPECT_EQ(texts[texts.size() - 1], juce::String(controller::Controller::inUseText))
         << update.log.summary();
-    juce::String lastDeviceShown;
-    for (const auto& delivery : update.log.all())
-        if (delivery.type() == message::Code::deviceFound)
-            lastDeviceShown = delivery.as<message::DeviceFound>().deviceName;
-    EXPECT_EQ(lastDeviceShown, juce::String("KV48"));
+    EXPECT_EQ(shownBy(update).devices.strings.getLast(), juce::String("KV48"));
     EXPECT_EQ(update.updater.controller().getResult(), -1);
     EXPECT_EQ(update.application.quitRequests, GetParam() == Mode::automatic ? 1 : 0);
 }
