@@ -58,14 +58,16 @@ constexpr double speedUp = 5.0;
 // Bounds in real milliseconds. A wait only ever lasts longer than asked, never shorter:
 // every gap is at least its pace, so a pace a tenth too fast (90 or 113 ms) fails, and
 // the erase wait is at least the whole 20 s, so 39 passes (19.5 s) fail. Above, the
-// median gap is held to 6.25 ms over its pace, which fails a pace a tenth too slow (110
-// or 137 ms) and leaves room for the sender's own time per package (well under 1 ms)
-// and a loaded machine's late wake-ups, scaled back (medians of 100.6 and 125.6 ms
-// measured beside four other builds). The erase wait is held to half as much again,
-// which tells a pass of 500 ms from one of 1000 ms (40 s) and leaves a loaded machine
-// 2 s of its own (scaled) to be late in; the number of passes is counted exactly by the
-// whole-update tests.
-constexpr double medianAbovePaceMs = 6.25;
+// shortest gap is held to 8 % over its pace (108 and 135 ms), which fails a pace a tenth
+// too slow: 110 ms, or 137 ms, whose pauses at this speed-up come to 135 ms, and no gap
+// is shorter than its pause. A loaded machine makes some gaps late, never all of them, so
+// the shortest stays the sender's own pace plus what each pause costs the system, scaled
+// back: 0.35 and 0.26 ms natively, up to 5.9 ms under Wine (where the median, 108.1 and
+// 133.3 ms, drifts with the load). The erase wait is held to half as much again, which
+// tells a pass of 500 ms from one of 1000 ms (40 s) and leaves a loaded machine 2 s of
+// its own (scaled) to be late in; the number of passes is counted exactly by the whole-
+// update tests.
+constexpr double shortestAbovePace = 0.08;
 constexpr double eraseLeastMs = eraseWaitMs;
 constexpr double eraseMostMs = eraseWaitMs * 1.5;
 
@@ -95,8 +97,8 @@ TEST_P(ScaledPace, ErasesAndSendsAtThePedalsPace)
     EXPECT_LE(eraseWait, eraseMostMs);
     const auto shortestGap = figures->shortestGapMs * speedUp;
     EXPECT_GE(shortestGap, mode.paceMs);
+    EXPECT_LE(shortestGap, mode.paceMs * (1.0 + shortestAbovePace));
     const auto medianGap = figures->medianGapMs * speedUp;
-    EXPECT_LE(medianGap, mode.paceMs + medianAbovePaceMs);
     std::cout << mode.name << ": erase wait " << eraseWait << " ms, shortest gap " << shortestGap
               << " ms, median gap " << medianGap << " ms (real time)\n";
 }
