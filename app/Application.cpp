@@ -31,9 +31,10 @@ const juce::String Application::getApplicationName()
     return UPDATER_APPLICATION_NAME;
 }
 
+// The project's version (CMakeLists.txt), which the packages and the installer carry too.
 const juce::String Application::getApplicationVersion()
 {
-    return "2.0";
+    return UPDATER_APPLICATION_VERSION;
 }
 
 bool Application::moreThanOneInstanceAllowed()

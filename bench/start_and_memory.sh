@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up time, idle memory and executable size of the program, side by side with the
-# floor (an empty JUCE window of the same kind, bench/EmptyWindow.cpp) and their ratios;
-# and the program's peak memory during a whole update on the simulated pedal.
+# Start-up time and idle memory of the program, side by side with the floor (an empty
+# JUCE window of the same kind, bench/EmptyWindow.cpp) and their ratios; and the
+# program's peak memory during a whole update on the simulated pedal.
 #
 #   start_to_mapped_ms  from just before the process is started to its main window at its
 #                       final size being viewable in the X server's window tree (polled
@@ -10,7 +10,6 @@
 #                       account, /proc/<pid>/task/*/schedstat): the same start without
 #                       the waits for the other processes on a shared machine; median
 #   idle_peak_rss_mb    VmHWM a few seconds after the window appeared; median of the runs
-#   executable_mb       the executable as built, and stripped as the package ships it
 #   update_peak_rss_mb  maximum resident memory of one whole automatic update by the
 #                       simulated build, on time sped up (the figure does not depend on
 #                       the pace: the whole image is queued before the transfer starts)
@@ -107,14 +106,6 @@ for ((run = 0; run <= runs; run++)); do
     }
 done
 
-stripped_size() {
-    local copy
-    copy=$(mktemp)
-    strip -o "$copy" "$1"
-    stat -c %s "$copy"
-    rm -f "$copy"
-}
-
 update_log=$(mktemp)
 update_peak=$(mktemp)
 trap 'rm -f "$update_log" "$update_peak"' EXIT
@@ -128,15 +119,12 @@ QUILLEX_SIMULATED_SPEEDUP=$update_speedup timeout "$update_bound_s" \
 # row <figure> <program> <floor> <decimals>
 row() { awk -v name="$1" -v p="$2" -v f="$3" -v d="$4" 'BEGIN { printf "%-20s %10.*f %10.*f %7.3f\n", name, d, p, d, f, p / f }'; }
 kb_to_mb() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
-bytes_to_mb() { awk -v b="$1" 'BEGIN { print b / 1048576 }'; }
 
 echo "start-up and memory: $(basename "$program") against an empty JUCE window, Xvfb without a window manager"
 printf "%-20s %10s %10s %7s\n" figure program floor ratio
 row start_to_mapped_ms "$(median <<<"$program_ms")" "$(median <<<"$floor_ms")" 0
 row cpu_to_mapped_ms "$(median <<<"$program_cpu")" "$(median <<<"$floor_cpu")" 0
 row idle_peak_rss_mb "$(kb_to_mb "$(median <<<"$program_kb")")" "$(kb_to_mb "$(median <<<"$floor_kb")")" 1
-row executable_mb "$(bytes_to_mb "$(stat -c %s "$program")")" "$(bytes_to_mb "$(stat -c %s "$floor")")" 2
-row stripped_mb "$(bytes_to_mb "$(stripped_size "$program")")" "$(bytes_to_mb "$(stripped_size "$floor")")" 2
 echo "runs ($runs each, medians above):"
 echo "  start_to_mapped_ms program:$program_ms"
 echo "  start_to_mapped_ms floor:  $floor_ms"

@@ -49,10 +49,12 @@ endforeach()
 add_custom_target(icon_bitmaps ALL DEPENDS ${icon_bitmaps})
 
 # Software centres list the program from its AppStream metadata; `man quillex` reads the
-# manual page. Manual pages are installed compressed (install_gzipped).
+# manual page. Manual pages are installed compressed (install_gzipped), with the
+# project's version in their heading.
 include(InstallGzipped)
 install(FILES "${PROJECT_BINARY_DIR}/com.brevanta.quillex.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install_gzipped("${desktop_resources}/quillex.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+configure_file("${desktop_resources}/quillex.1" "${PROJECT_BINARY_DIR}/man/quillex.1" @ONLY)
+install_gzipped("${PROJECT_BINARY_DIR}/man/quillex.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillex)

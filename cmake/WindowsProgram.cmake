@@ -5,25 +5,31 @@ include(WindowsGuiProgram)
 windows_gui_program(quillex)
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-# ImageMagick's, by its path: another "convert" may come first on the PATH.
-find_program(IMAGEMAGICK_CONVERT convert PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
 
-# The sizes Windows asks an icon for: lists and title bars, the taskbar, large tiles.
-set(windows_icon_sizes 16 24 32 48 256)
+# The sizes Windows asks an icon for: lists and title bars, the taskbar, large tiles. The
+# largest goes in as the PNG it is drawn as (Windows reads PNG entries in icons since
+# Vista), a twenty-seventh of the same picture as an uncompressed bitmap; the small ones
+# stay bitmaps, which every part of Windows reads.
+set(windows_icon_small_sizes 16 24 32 48)
+set(windows_icon_large_size 256)
 set(windows_icon_dir "${PROJECT_BINARY_DIR}/windows-icon")
 set(windows_icon "${windows_icon_dir}/quillex.ico")
 set(windows_icon_commands)
 set(windows_icon_bitmaps)
-foreach(size IN LISTS windows_icon_sizes)
+foreach(size IN LISTS windows_icon_small_sizes windows_icon_large_size)
     list(APPEND windows_icon_commands COMMAND "${RSVG_CONVERT}" --width=${size} --height=${size}
         --output "${windows_icon_dir}/${size}.png" "${PROJECT_SOURCE_DIR}/resources/quillex.svg")
-    list(APPEND windows_icon_bitmaps "${windows_icon_dir}/${size}.png")
+    if(size IN_LIST windows_icon_small_sizes)
+        list(APPEND windows_icon_bitmaps "${windows_icon_dir}/${size}.png")
+    endif()
 endforeach()
 add_custom_command(
     OUTPUT "${windows_icon}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${windows_icon_dir}"
     ${windows_icon_commands}
-    COMMAND "${IMAGEMAGICK_CONVERT}" ${windows_icon_bitmaps} "${windows_icon}"
+    COMMAND "${ICOTOOL}" --create --output "${windows_icon}" ${windows_icon_bitmaps}
+        "--raw=${windows_icon_dir}/${windows_icon_large_size}.png"
     DEPENDS "${PROJECT_SOURCE_DIR}/resources/quillex.svg"
     VERBATIM)
 

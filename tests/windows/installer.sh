@@ -148,11 +148,14 @@ expect_installed_copy() {
 }
 # close_program <pid>: a user closes the program's window, and it ends. The framework
 # replaces its first window while it builds it, and this program says nothing that tells
-# when it is done: a click that met the window it replaced is repeated.
+# when it is done: a click that met the window it replaced is repeated. The window is
+# looked up once a click: looked up again, it may be gone in between.
 close_program() {
     local pid=$1
     closed_by_click() {
-        [ -n "$(main_window)" ] && close_window "$(main_window)" 2>/dev/null
+        local window
+        window=$(main_window)
+        [ -n "$window" ] && close_window "$window" 2>/dev/null
         wait_until 2 eval '! kill -0 "$pid" 2>/dev/null'
     }
     expect "  ...and closes" yes "$(wait_until 20 closed_by_click && echo yes)"
