@@ -2,6 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_WINDOWS
+
+#include <windows.h>
+
+// The thread's execution state is what the system hands back when it is set: setting the
+// same state again reads it without changing it.
+TEST(SleepBlock, KeepsTheSystemRequiredWhileItLastsAndHandsItBackAfter)
+{
+    constexpr auto required = ES_CONTINUOUS | ES_SYSTEM_REQUIRED;
+    {
+        const platform::SleepBlock block("Quillex", "Firmware update in progress");
+        EXPECT_TRUE(block.isHeld());
+        EXPECT_EQ(SetThreadExecutionState(required), static_cast<EXECUTION_STATE>(required));
+    }
+    EXPECT_EQ(SetThreadExecutionState(ES_CONTINUOUS), static_cast<EXECUTION_STATE>(ES_CONTINUOUS))
+        << "the system still required after the block ended";
+}
+
+#else
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -102,3 +122,5 @@ INSTANTIATE_TEST_SUITE_P(Buses, SleepBlockWithoutLogind,
                                                       [](BusWithoutLogind& bus) { return bus.address; }}),
                          [](const testing::TestParamInfo<NoLogindCase>& info)
                          { return std::string(info.param.name); });
+
+#endif
