@@ -6,9 +6,8 @@
 # idle exactly from an update's start to its verdict, whichever way the update ends; and
 # while it holds, the requests logind refuses by design (root asking to respect the
 # locks of other users) are refused. Results as guest.sh leaves them: `result`,
-# `figures`, and the log of the case and of each run of the updater.
-#
-# From the kernel command line: vm_case (the case's name).
+# `figures`, and the log of the case and of each run of the updater. The programs, the
+# tests and the build tree are under /run/vm (make_initramfs.sh).
 set -u
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export HOME=/root
@@ -26,8 +25,8 @@ user=pedaluser
 who=Quillex
 why="Firmware update in progress: do not turn off the computer or unplug the pedal"
 kinds=shutdown:sleep:idle
-# The simulated update sped up to about 8 s; the cuts come while the image goes out.
-speedup=10
+# The simulated update sped up to about 4 s; the cuts come while the image goes out.
+speedup=20
 logind_bound_s=60
 update_bound_s=60
 # logind notices a lock's descriptor closed within about a second.
@@ -88,8 +87,8 @@ start_updater() {
     pid=$!
 }
 
-# The requests logind refuses while another user holds the lock: root's, through D-Bus,
-# asking for the locks to be respected (flag 1), and systemctl's own check.
+# refused <method>: root's request through D-Bus to suspend or power off, asking for the
+# locks to be respected (flag 1), which logind refuses while another user holds one.
 refused() {
     local what=$1 said
     said=$(login1 "$what" t 1 2>&1) && { expect "$what during the update" refused "went through"; return; }
@@ -157,7 +156,7 @@ row() {
 started=$EPOCHREALTIME
 row success success
 row failure failure QUILLEX_PEDAL_WRONG_SVN=always
-row pulled pulled QUILLEX_PEDAL_VANISHES_AFTER_PACKAGE=100
+row pulled pulled QUILLEX_PEDAL_VANISHES_AFTER_PACKAGE=300
 row signal signal
 row killed killed
 row close close

@@ -43,17 +43,17 @@ suite_case_bound_s=840
 # Two updates cut short and two whole ones at the pedal's pace (about 90 s each, more
 # when this machine is busy): 304 s alone and 387 s beside the rest of the suite.
 second_run_case_bound_s=720
-# Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
-# side by side) and enough memory for an X server and two JUCE programs, more for Wine's
-# services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
-# it, the emulation faults at the return to user mode of every Wine process (a kernel
-# Oops that kills it); no other program here needs it.
 # The cases with systemd as the first process (logind_*): it brings up the system bus,
 # logind and polkit (about 10 s), runs the case's script and powers off when it ends.
 # Seven short updates at a scaled pace.
 logind_case_bound_s=300
 logind_boot="systemd.run=/run/vm/tests/vm/logind.sh systemd.run_success_action=poweroff"
 logind_boot+=" systemd.run_failure_action=poweroff systemd.wants=systemd-logind.service"
+# Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
+# side by side) and enough memory for an X server and two JUCE programs, more for Wine's
+# services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
+# it, the emulation faults at the return to user mode of every Wine process (a kernel
+# Oops that kills it); no other program here needs it.
 machine=(-machine pc -accel tcg,thread=multi -cpu max,smap=off -smp 2)
 memory_mb=1024
 wine_memory_mb=2048
