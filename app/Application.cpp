@@ -16,6 +16,9 @@ namespace
 // before the exit code is handed over.
 constexpr int shutdownPauseMs = 200;
 constexpr int noController = -1;
+// The program as the system names it to the user beside what it holds off (a list of
+// what keeps the computer from sleeping).
+constexpr const char* productName = "Quillex";
 
 const char* const noDisplayText = "Quillex: no display to show the updater window on; start it from a "
                                   "desktop session, or set DISPLAY (for instance run it under xvfb-run).";
@@ -93,6 +96,9 @@ void Application::initialise(const juce::String&)
             sessionEndBlock = underWay && mainWindow != nullptr
                                   ? std::make_unique<platform::SessionEndBlock>(
                                         *mainWindow, platform::SessionEndBlock::updateReason)
+                                  : nullptr;
+            sleepBlock = underWay ? std::make_unique<platform::SleepBlock>(
+                                        productName, platform::SessionEndBlock::updateReason)
                                   : nullptr;
         });
     components->start();

@@ -6,6 +6,7 @@
 #include "platform/PendingWindowEvents.h"
 #include "platform/QuitRequests.h"
 #include "platform/SessionEndBlock.h"
+#include "platform/SleepBlock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,6 +32,8 @@
     into the system's answer. While an update writes the pedal the answer is no, with the
     reason the system shows the user (platform/SessionEndBlock.h) for as long as the
     update has no verdict; otherwise the program ends at once, with the verdict it has.
+    For the same span the computer is kept from sleeping and from shutting down, where
+    the system lets the program ask it (platform/SleepBlock.h).
 */
 class Application : public juce::JUCEApplication
 {
@@ -73,4 +76,6 @@ private:
     juce::Component::SafePointer<juce::Component> mainWindow;
     // Exists while an update writes the pedal; goes before the window it is registered on.
     std::unique_ptr<platform::SessionEndBlock> sessionEndBlock;
+    // Exists while an update writes the pedal: the computer stays awake and running.
+    std::unique_ptr<platform::SleepBlock> sleepBlock;
 };

@@ -43,7 +43,7 @@ else()
 endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
-# The libraries the program links (X11 among them) are found by dpkg-shlibdeps. JUCE
+# The libraries the program links (X11 and D-Bus's among them) are found by dpkg-shlibdeps. JUCE
 # loads the other X libraries at run time, so they are named here: without Xext there is
 # no window at all; without fontconfig's configuration the framework finds no font (the
 # package brings one in); cursors and the screen layout of several monitors come from

@@ -10,7 +10,9 @@
 # updater (wine_*) run it under Wine in a copy of the given prefix, which is made on this
 # machine beforehand (tools/wine-run <prefix> --start, then --stop) and must not change
 # while the machines run. The cases that run the test suite inside (*suite_*) need the
-# build tree, which they run the tests of as it lies on this machine.
+# build tree, which they run the tests of as it lies on this machine. The logind cases
+# (logind_*, logind.sh) boot the machine with systemd as its first process instead, and
+# take a helper program from the build tree.
 set -uo pipefail
 pedal_bin='' wine_prefix='' build=''
 while [ $# -gt 0 ]; do
@@ -41,6 +43,12 @@ suite_case_bound_s=840
 # Two updates cut short and two whole ones at the pedal's pace (about 90 s each, more
 # when this machine is busy): 304 s alone and 387 s beside the rest of the suite.
 second_run_case_bound_s=720
+# The cases with systemd as the first process (logind_*): it brings up the system bus,
+# logind and polkit (about 10 s), runs the case's script and powers off when it ends.
+# Seven short updates at a scaled pace.
+logind_case_bound_s=300
+logind_boot="systemd.run=/run/vm/tests/vm/logind.sh systemd.run_success_action=poweroff"
+logind_boot+=" systemd.run_failure_action=poweroff systemd.wants=systemd-logind.service"
 # Each machine: two emulated processors (the programs' MIDI, transfer and X threads run
 # side by side) and enough memory for an X server and two JUCE programs, more for Wine's
 # services and the tmpfs that takes what Wine writes into its prefix. SMAP is off: with
@@ -63,7 +71,8 @@ elif [ ! -f "$wine_prefix/system.reg" ]; then
     exit 1
 fi
 for name in "$@"; do
-    [[ $name != *suite_* ]] || [ -f "$build/CTestTestfile.cmake" ] || { echo "case $name needs --build=<a build tree>"; exit 1; }
+    [[ $name != *suite_* && $name != logind_* ]] || [ -f "$build/CTestTestfile.cmake" ] ||
+        { echo "case $name needs --build=<a build tree>"; exit 1; }
 done
 
 rm -rf "$scratch"
@@ -80,10 +89,15 @@ boot() {
         bound=$suite_case_bound_s memory=$suite_memory_mb options+=" vm_build=$build"
     fi
     [[ $name != *second_run ]] || bound=$second_run_case_bound_s
+    local first_process="vm_guest=$here/guest.sh $options"
+    if [[ $name == logind_* ]]; then
+        bound=$logind_case_bound_s
+        first_process="vm_systemd=$(dirname "$here") vm_bin=$bin vm_build=$build vm_case=$name $logind_boot"
+    fi
     mkdir -p "$results"
     timeout -k 10 "$bound" qemu-system-x86_64 "${machine[@]}" -m "$memory" \
         -kernel "/boot/vmlinuz-$version" -initrd "$scratch/initramfs.gz" \
-        -append "console=ttyS0 panic=-1 quiet loglevel=4 clocksource=tsc tsc=reliable rdinit=/init vm_guest=$here/guest.sh $options" \
+        -append "console=ttyS0 panic=-1 quiet loglevel=4 clocksource=tsc tsc=reliable rdinit=/init $first_process" \
         -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
         -virtfs "local,path=$results,mount_tag=results,security_model=none,multidevs=remap" \
         -nic none -display none -vga none -monitor none -serial stdio -no-reboot >"$results/console.log" 2>&1
