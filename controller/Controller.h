@@ -83,8 +83,8 @@ public:
         "This build carries a test image and updates only a simulated pedal";
 
     /** Shown with a pedal found outside boot mode: how to put it there, in the help's words. */
-    static constexpr const char* notInBootModeText = "Boot mode: unplug the power, hold the footswitch while "
-                                                     "plugging it in, release it when the LED is green";
+    static constexpr const char* notInBootModeText =
+        "Unplug the power, hold the footswitch, plug it in, release when the LED is green";
     /** Shown while no pedal is found. */
     static constexpr const char* noPedalText = "Connect the pedal in boot mode (Help shows how)";
 

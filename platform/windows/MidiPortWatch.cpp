@@ -1,7 +1,8 @@
 #include "platform/MidiPortWatch.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
 
 #include <chrono>
 #include <condition_variable>
