@@ -94,9 +94,9 @@ TEST_F(PanelTest, EveryStatusTextFitsTheStatusLine)
     auto& lookAndFeel = parts.status.getLookAndFeel();
     const auto font = lookAndFeel.getLabelFont(parts.status);
     const auto width = parts.status.getBorderSize().subtractedFrom(parts.status.getLocalBounds()).getWidth();
-    for (const auto* text :
-         {Controller::successText, Controller::failureText, Controller::erasingText, Controller::writingText,
-          Controller::inUseText, Controller::testImageText, Controller::notInBootModeText, Controller::noPedalText})
+    for (const auto* text : {Controller::successText, Controller::failureText, Controller::erasingText,
+                             Controller::writingText, Controller::inUseText, Controller::testImageText,
+                             Controller::notInBootModeText, Controller::noPedalText})
     {
         const auto shown = "Status: " + juce::String(text);
         EXPECT_LE(font.getStringWidthFloat(shown), static_cast<float>(width)) << shown;
