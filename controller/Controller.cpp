@@ -49,6 +49,13 @@ void Controller::start(int manualModeFlag)
     toView(new message::UpdateButtonDisable());
     toModel(new message::ProductInfoRequest());
     toModel(new message::SVNNumberRequest());
+    searchForPedal();
+}
+
+void Controller::searchForPedal()
+{
+    searching = true;
+    searchAgain = false;
     post(new message::MidiIdRequest());
 }
 
@@ -72,7 +79,16 @@ void Controller::handle(message::BaseMessage& message)
         break;
 
     case Code::midiIdResponse:
-        toDownloader(&message);
+        // A click came after the look was asked for: the downloader's link is the
+        // transfer's now, and the pedal it found is the one it updates.
+        if (updateUnderWay)
+            searching = false;
+        else
+            toDownloader(&message);
+        break;
+
+    case Code::portsChanged:
+        onPortsChanged();
         break;
 
     case Code::nextPackageResponse:
@@ -147,20 +163,53 @@ void Controller::startUpdate(bool fromPanel)
     }
 }
 
+void Controller::onPortsChanged()
+{
+    // During an update the transfer watches the pedal itself; an automatic run has had
+    // its one update.
+    if (closed || updateUnderWay || (manualMode == 0 && autoUpdateStarted))
+        return;
+    if (searching)
+        searchAgain = true;
+    else
+        searchForPedal();
+}
+
+void Controller::onSearchAnswered()
+{
+    searching = false;
+    if (searchAgain && !updateUnderWay)
+        searchForPedal();
+}
+
+void Controller::showSearchText(const char* text)
+{
+    if (verdictShown)
+        return;
+    if (text != nullptr)
+        toView(new message::TextMessage(text));
+    else if (searchTextShown)
+        toView(new message::TextMessage({}));
+    searchTextShown = text != nullptr;
+}
+
 void Controller::onDeviceFound(const juce::String& deviceName)
 {
+    onSearchAnswered();
     toView(new message::DeviceFound(deviceName));
     deviceFound = true;
     foundDeviceName = deviceName;
+    const bool inBootMode = isInBootMode(deviceName);
+    showSearchText(inBootMode ? nullptr : notInBootModeText);
 
     if (manualMode != 0 || autoUpdateStarted)
     {
-        if (isInBootMode(deviceName))
+        if (inBootMode)
             toView(new message::UpdateButtonEnable());
         else
             toView(new message::UpdateButtonDisable());
     }
-    else if (isInBootMode(deviceName))
+    else if (inBootMode)
     {
         autoUpdateStarted = true;
         startUpdate(false);
@@ -170,6 +219,12 @@ void Controller::onDeviceFound(const juce::String& deviceName)
 void Controller::onDeviceNotFound(message::BaseMessage& notFound)
 {
     toView(&notFound);
+    // The transfer reports a pedal pulled in the middle of it: its verdict follows.
+    if (!updateUnderWay)
+    {
+        onSearchAnswered();
+        showSearchText(noPedalText);
+    }
     toView(new message::UpdateButtonDisable());
     endAutomaticRunWithoutPedal();
 }
@@ -202,8 +257,9 @@ void Controller::onDevicesInUse(const juce::StringArray& deviceNames)
     for (const auto& name : deviceNames)
         if (isInBootMode(name))
         {
+            onSearchAnswered();
             toView(new message::DeviceFound(name));
-            toView(new message::TextMessage(inUseText));
+            showSearchText(inUseText);
             toView(new message::UpdateButtonDisable());
             endAutomaticRunWithoutPedal();
             return;
@@ -215,8 +271,10 @@ void Controller::onDevicesInUse(const juce::StringArray& deviceNames)
 
 void Controller::onDeviceRefused(const juce::String& deviceName)
 {
+    if (!updateUnderWay)
+        onSearchAnswered();
     toView(new message::DeviceFound(deviceName));
-    toView(new message::TextMessage(testImageText));
+    showSearchText(testImageText);
     toView(new message::UpdateButtonDisable());
 
     // An update asked for cannot happen: it has failed, and so has an automatic run, at
@@ -253,6 +311,7 @@ void Controller::onStatus(int status)
         toView(new message::TextMessage(succeeded ? successText : failureText));
         result = succeeded ? success : failure;
         updateSucceeded = succeeded;
+        verdictShown = true;
         setUpdateUnderWay(false);
 
         // The failure has a cause the user can remove: the last line says which.

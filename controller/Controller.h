@@ -16,6 +16,16 @@ namespace controller
     status text the user sees, whether the pedal now runs the image's firmware, and when
     the program closes by itself.
 
+    The pedal may be plugged in at any time. While no update is under way (before the
+    first and after a verdict), each change of the system's MIDI ports (PortsChanged) has
+    the pedal looked for again, the way the start does, through the MIDI id; changes that
+    come while a look is going on bring one more look once it is answered. What a look
+    finds is shown as at the start: a pedal in boot mode with the button enabled (or, in
+    automatic mode, the update started, once per run at most), a pedal outside boot mode
+    with how to put it there, none with how to connect it. An automatic run that found no
+    pedal at the start ends as before; one that found a pedal waits for it in boot mode.
+    Until the first verdict these hints fill the status line; a verdict stays there.
+
     It keeps the result that becomes the exit code: 0 for no failure, -1 for failure. An
     automatic run exists to update the pedal, so until an update has succeeded its result
     is a failure, whatever ends it: a script must never take a run that sent nothing for
@@ -72,10 +82,24 @@ public:
     static constexpr const char* testImageText =
         "This build carries a test image and updates only a simulated pedal";
 
+    /** Shown with a pedal found outside boot mode: how to put it there, in the help's words. */
+    static constexpr const char* notInBootModeText =
+        "Unplug the power, hold the footswitch, plug it in, release when the LED is green";
+    /** Shown while no pedal is found. */
+    static constexpr const char* noPedalText = "Connect the pedal in boot mode (Help shows how)";
+
     /** Whether a port of this name is a pedal's boot loader, the only thing to update. */
     static bool isInBootMode(const juce::String& deviceName);
 
 private:
+    void onPortsChanged();
+    /** Has the downloader look for the pedal, as at the start. */
+    void searchForPedal();
+    /** A look has been answered: another follows when the ports changed meanwhile. */
+    void onSearchAnswered();
+    /** Puts what a look found on the status line (nothing: clears what a look put there),
+        unless a verdict holds it. */
+    void showSearchText(const char* text);
     void onDeviceFound(const juce::String& deviceName);
     void onDeviceNotFound(message::BaseMessage& notFound);
     void onDevicesInUse(const juce::StringArray& deviceNames);
@@ -113,6 +137,13 @@ private:
     bool updateUnderWay = false;
     std::function<void(bool)> updateUnderWayObserver;
     bool closed = false;
+    // A look for the pedal has been asked for and not yet answered, and whether the ports
+    // changed since it was asked.
+    bool searching = false;
+    bool searchAgain = false;
+    bool verdictShown = false;
+    // The status line holds what a look found, which the next look replaces.
+    bool searchTextShown = false;
 };
 
 } // namespace controller

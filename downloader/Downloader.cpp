@@ -15,10 +15,12 @@ Downloader::Downloader(controller::ControllerIF* controllerToPostTo, midi::MidiI
       autoUpdate(autoUpdateToUse), waitForAcks(waitForAcksToUse), withSuffix(withSuffixToUse),
       svnAsNumber(svnAsNumberToUse)
 {
+    midi->watchPorts([this] { controller->post(new message::PortsChanged()); });
 }
 
 Downloader::~Downloader()
 {
+    midi->watchPorts({});
     stopThread(stopTimeoutMs);
 }
 

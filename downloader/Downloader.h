@@ -29,6 +29,11 @@ namespace downloader
     asked for while the thread is still at work, and still is when the wait for its end
     runs out (stopTimeoutMs), is a failed update (status 1), never left unanswered.
 
+    From its construction to its destruction it has the link watch the system's port
+    lists and posts PortsChanged to the controller at every change, from the watch's
+    thread; the controller decides whether to look for the pedal again, which it asks for
+    as at the start, with the MIDI id.
+
     Every pause of the thread ends as soon as the thread is asked to exit, so destroying
     the downloader stops a transfer promptly in any step.
 

@@ -34,6 +34,7 @@ struct Code
         openMidiDevice = 22,
         devicesInUse = 23,
         deviceRefused = 24,
+        portsChanged = 25,
     };
 };
 

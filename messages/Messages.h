@@ -71,6 +71,9 @@ using OpenMidiDevice = MidiId<Code::openMidiDevice>;
 /** The name of a pedal that answered but that the image may not go to: a real pedal, for
     a build that carries a test image. */
 using DeviceRefused = Text<Code::deviceRefused>;
+/** The system's MIDI port lists may have changed: a pedal may have been plugged in or
+    pulled. Posted from the downloader's port watch, on the watch's thread. */
+using PortsChanged = Signal<Code::portsChanged>;
 
 /** One package of the image with its place in it; empty data past the last package. */
 class NextPackageResponse final : public BaseMessage

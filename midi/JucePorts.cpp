@@ -1,5 +1,6 @@
 #include "midi/Ports.h"
 
+#include "platform/MidiPortWatch.h"
 #include "platform/MidiSystem.h"
 
 namespace midi
@@ -35,6 +36,8 @@ JucePorts::JucePorts()
     platform::quietenMidiSystem();
 }
 
+JucePorts::~JucePorts() = default;
+
 juce::Array<juce::MidiDeviceInfo> JucePorts::getInputs()
 {
     return juce::MidiInput::getAvailableDevices();
@@ -58,6 +61,13 @@ std::unique_ptr<OutputPort> JucePorts::openOutput(const juce::String& identifier
     if (auto output = juce::MidiOutput::openDevice(identifier))
         return std::make_unique<JuceOutput>(std::move(output));
     return nullptr;
+}
+
+void JucePorts::watchChanges(std::function<void()> listener)
+{
+    watch.reset();
+    if (listener)
+        watch = std::make_unique<platform::MidiPortWatch>(std::move(listener));
 }
 
 } // namespace midi

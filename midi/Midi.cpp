@@ -194,6 +194,11 @@ bool Midi::isSimulatedPedal()
     return simulatedPedal;
 }
 
+void Midi::watchPorts(std::function<void()> listener)
+{
+    ports->watchChanges(std::move(listener));
+}
+
 std::uint8_t Midi::getDeviceId()
 {
     return protocol::deviceIdOf(midiId);

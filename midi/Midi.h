@@ -49,6 +49,7 @@ public:
     bool waitPackageAck(int timeoutMs) override;
     bool isDevicePresent() override;
     bool isSimulatedPedal() override;
+    void watchPorts(std::function<void()> listener) override;
     std::uint8_t getDeviceId() override;
     std::uint8_t getModelId() override;
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace midi
 {
@@ -52,6 +53,10 @@ public:
         simulated pedals (protocol::carriesSimulatedPedalMark): false for a real pedal, which
         sends no such mark, and when nothing is open. */
     virtual bool isSimulatedPedal() = 0;
+    /** Hands `listener` every change of the system's port lists, as Ports::watchChanges
+        does: the pedal may have been plugged in or pulled. An empty one ends the watching;
+        once that call returns, the listener before is not running. */
+    virtual void watchPorts(std::function<void()> listener) = 0;
     virtual std::uint8_t getDeviceId() = 0;
     virtual std::uint8_t getModelId() = 0;
 };

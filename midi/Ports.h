@@ -2,7 +2,13 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <functional>
 #include <memory>
+
+namespace platform
+{
+class MidiPortWatch;
+}
 
 namespace midi
 {
@@ -42,20 +48,34 @@ public:
     virtual std::unique_ptr<InputPort> openInput(const juce::String& identifier,
                                                  juce::MidiInputCallback* callback) = 0;
     virtual std::unique_ptr<OutputPort> openOutput(const juce::String& identifier) = 0;
+    /**
+        From now on `listener` hears, on a thread of the ports' choosing, whenever the port
+        lists may have changed (a device's ports appeared, vanished or were renamed), once or
+        more per change; it replaces the listener before, and an empty one ends the
+        watching. Once this returns, the listener replaced is not running and will not run.
+        Opening and closing ports is no change.
+    */
+    virtual void watchChanges(std::function<void()> listener) = 0;
 };
 
-/** The operating system's MIDI ports, through juce::MidiInput and juce::MidiOutput. The
+/** The operating system's MIDI ports, through juce::MidiInput and juce::MidiOutput, their
+    changes told by platform::MidiPortWatch, which runs only while someone listens. The
     MIDI library's own error lines are kept off standard error: a machine without a MIDI
     sequencer simply has no ports. */
 class JucePorts final : public Ports
 {
 public:
     JucePorts();
+    ~JucePorts() override;
     juce::Array<juce::MidiDeviceInfo> getInputs() override;
     juce::Array<juce::MidiDeviceInfo> getOutputs() override;
     std::unique_ptr<InputPort> openInput(const juce::String& identifier,
                                          juce::MidiInputCallback* callback) override;
     std::unique_ptr<OutputPort> openOutput(const juce::String& identifier) override;
+    void watchChanges(std::function<void()> listener) override;
+
+private:
+    std::unique_ptr<platform::MidiPortWatch> watch;
 };
 
 } // namespace midi

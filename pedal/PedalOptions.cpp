@@ -217,6 +217,8 @@ const std::vector<Option>& PedalOptions::all()
                longestPauseMs),
         number("restart-ms", "MS", "after the last block, how long until its ports are back",
                &Settings::restartMs, 0, longestPauseMs),
+        number("plugged-in-after-ms", "MS", "its cable is plugged in this long after it starts (0: at once)",
+               &Settings::pluggedInAfterMs, 0, longestPauseMs),
         answersAs(),
         flag("answers-probes", "answers probes that carry its MIDI id", &Settings::answersProbes),
         probeAnswerModelId(),

@@ -49,4 +49,9 @@ std::unique_ptr<midi::OutputPort> PedalRig::openOutput(const juce::String& ident
     return host->openOutput(identifier);
 }
 
+void PedalRig::watchChanges(std::function<void()> listener)
+{
+    host->watchChanges(std::move(listener));
+}
+
 } // namespace pedal

@@ -47,6 +47,7 @@ public:
     std::unique_ptr<midi::InputPort> openInput(const juce::String& identifier,
                                                juce::MidiInputCallback* callback) override;
     std::unique_ptr<midi::OutputPort> openOutput(const juce::String& identifier) override;
+    void watchChanges(std::function<void()> listener) override;
 
 private:
     VirtualMidi virtualMidi;

@@ -66,6 +66,17 @@ SimulatedPedal::SimulatedPedal(PedalPorts& portsToUse, const std::uint8_t* refer
       laterThread([this] { runLaterActions(); })
 {
     const std::lock_guard<std::mutex> guard(lock);
+    if (settings.pluggedInAfterMs > 0)
+    {
+        pluggedIn = false;
+        later(settings.pluggedInAfterMs,
+              [this]
+              {
+                  pluggedIn = true;
+                  showPorts();
+                  tell("plugged in");
+              });
+    }
     showPorts();
 }
 

@@ -72,6 +72,8 @@ public:
         bool acknowledges = false;
         int eraseMs = 3000;  // acknowledgement mode: erasing takes this long
         int restartMs = 500; // after the last block, until the ports are back; 0: at once
+        /** Its cable is plugged in this long after it powers up; 0: at once. */
+        int pluggedInAfterMs = 0;
         AnswersAs answersAs = AnswersAs::simulated;
 
         // Faults.

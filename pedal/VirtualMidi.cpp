@@ -1,5 +1,7 @@
 #include "pedal/VirtualMidi.h"
 
+#include <algorithm>
+
 namespace pedal
 {
 
@@ -72,6 +74,7 @@ class VirtualHostPorts final : public midi::Ports
 {
 public:
     explicit VirtualHostPorts(VirtualMidi& systemToUse) : system(systemToUse) {}
+    ~VirtualHostPorts() override { system.setListener(this, {}); }
 
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return system.list(inputDirection); }
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return system.list(outputDirection); }
@@ -93,6 +96,11 @@ public:
         if (!system.findOpenable(identifier, outputDirection, slot, generation, name))
             return nullptr;
         return std::make_unique<VirtualOutput>(system, slot, generation);
+    }
+
+    void watchChanges(std::function<void()> listener) override
+    {
+        system.setListener(this, std::move(listener));
     }
 
 private:
@@ -208,20 +216,46 @@ bool VirtualMidi::findOpenable(const juce::String& id, const char* direction, in
 
 void VirtualMidi::present(int slot, const juce::String& name, Receiver& receiver)
 {
-    const std::lock_guard<std::mutex> lock(stateLock);
-    auto& entry = slots[static_cast<std::size_t>(slot)];
-    entry.name = name;
-    entry.receiver = &receiver;
-    entry.present = true;
-    ++entry.generation;
+    {
+        const std::lock_guard<std::mutex> lock(stateLock);
+        auto& entry = slots[static_cast<std::size_t>(slot)];
+        entry.name = name;
+        entry.receiver = &receiver;
+        entry.present = true;
+        ++entry.generation;
+    }
+    tellListeners();
 }
 
 void VirtualMidi::withdraw(int slot)
 {
-    const std::lock_guard<std::mutex> lock(stateLock);
-    auto& entry = slots[static_cast<std::size_t>(slot)];
-    entry.present = false;
-    entry.receiver = nullptr;
+    bool wasPresent = false;
+    {
+        const std::lock_guard<std::mutex> lock(stateLock);
+        auto& entry = slots[static_cast<std::size_t>(slot)];
+        wasPresent = entry.present;
+        entry.present = false;
+        entry.receiver = nullptr;
+    }
+    if (wasPresent)
+        tellListeners();
+}
+
+void VirtualMidi::setListener(const void* host, std::function<void()> listener)
+{
+    const std::lock_guard<std::mutex> lock(listenerLock);
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                   [host](const auto& entry) { return entry.first == host; }),
+                    listeners.end());
+    if (listener)
+        listeners.emplace_back(host, std::move(listener));
+}
+
+void VirtualMidi::tellListeners()
+{
+    const std::lock_guard<std::mutex> lock(listenerLock);
+    for (const auto& entry : listeners)
+        entry.second();
 }
 
 void VirtualMidi::sendToHost(int slot, const juce::MidiMessage& message)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pedal
@@ -27,7 +28,9 @@ namespace pedal
     send returns. Tests run the program on sped-up time, where a window for an answer can
     shrink to a few milliseconds; this way an answer never misses it just because the
     delivery thread was scheduled late on a busy machine. Once an input port has been
-    stopped or destroyed, no delivery to it is running or will run.
+    stopped or destroyed, no delivery to it is running or will run. A host watching for
+    changes (midi::Ports::watchChanges) hears each appearance and disappearance of a
+    device's ports at once, on the thread that made it, so that tests need no timer.
 */
 class VirtualMidi
 {
@@ -131,6 +134,8 @@ private:
 
     void present(int slot, const juce::String& name, Receiver& receiver);
     void withdraw(int slot);
+    void setListener(const void* host, std::function<void()> listener);
+    void tellListeners();
     void sendToHost(int slot, const juce::MidiMessage& message);
     void sendToDevice(int slot, int generation, const juce::MidiMessage& message);
     void awaitDeliveries();
@@ -145,6 +150,9 @@ private:
     std::vector<Slot> slots;
     std::vector<HostEvent> events;
     std::vector<std::unique_ptr<OpenInput>> inputs; // indexed by input handle; null once closed
+
+    std::mutex listenerLock;                                              // held while a listener runs
+    std::vector<std::pair<const void*, std::function<void()>>> listeners; // by host ports
 
     std::mutex deliveryLock; // held while a message is handed to the host
     std::mutex queueLock;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"Unassigned18Ignored", [] { return new RawMessage(18); }, "", false},
         RouteCase{"RefusedDeviceShownWithWhyButtonOff", [] { return new DeviceRefused("KV48 boot"); },
                   "view:20 view:10 view:7", false},
-        RouteCase{"CodeAbove24Ignored", [] { return new RawMessage(25); }, "", false},
+        RouteCase{"CodeAbove25Ignored", [] { return new RawMessage(26); }, "", false},
         RouteCase{"NegativeCodeIgnored", [] { return new RawMessage(-1); }, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -157,6 +157,7 @@ struct FoundCase
     bool updateAlreadyStarted; // an earlier boot-mode device started the automatic update
     const char* deviceName;
     const char* expected;
+    const char* expectedText; // on the status line; nullptr: left alone
 };
 
 class ControllerFoundRule : public ControllerTest, public testing::WithParamInterface<FoundCase>
@@ -182,21 +183,28 @@ TEST_P(ControllerFoundRule, ShowsTheDeviceAndDecidesTheButtonOrTheStart)
     ASSERT_GE(log.size(), 1u);
     EXPECT_NE(log[0].message.get(), found) << "the view gets a new message";
     EXPECT_EQ(log[0].as<DeviceFound>().deviceName, GetParam().deviceName);
-    EXPECT_TRUE(viewTexts().isEmpty()) << "an automatic start shows no status text";
+    if (GetParam().expectedText == nullptr)
+        EXPECT_TRUE(viewTexts().isEmpty()) << "an automatic start shows no status text";
+    else
+        EXPECT_EQ(viewTexts(), juce::StringArray(GetParam().expectedText));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndNames, ControllerFoundRule,
     testing::Values(
-        FoundCase{"ManualBootEnables", manual, false, "KV48 boot", "view:20 view:6"},
-        FoundCase{"ManualCapitalBootEnables", manual, false, "KV48 BOOT", "view:20 view:6"},
-        FoundCase{"ManualNoBootDisables", manual, false, "KV48", "view:20 view:7"},
-        FoundCase{"ManualBootInsideAWord", manual, false, "reboot port", "view:20 view:6"},
-        FoundCase{"AutoBootStartsDownloaderOnly", automatic, false, "KV48 boot", "view:20 downloader:3"},
-        FoundCase{"AutoMixedCaseBootStarts", automatic, false, "kv48 BoOt", "view:20 downloader:3"},
-        FoundCase{"AutoNoBootWaits", automatic, false, "KV48", "view:20"},
-        FoundCase{"AutoAfterStartBootEnables", automatic, true, "KV48 boot", "view:20 view:6"},
-        FoundCase{"AutoAfterStartNoBootDisables", automatic, true, "KV48", "view:20 view:7"}),
+        FoundCase{"ManualBootEnables", manual, false, "KV48 boot", "view:20 view:6", nullptr},
+        FoundCase{"ManualCapitalBootEnables", manual, false, "KV48 BOOT", "view:20 view:6", nullptr},
+        FoundCase{"ManualNoBootDisablesAndSaysHow", manual, false, "KV48", "view:20 view:10 view:7",
+                  controller::Controller::notInBootModeText},
+        FoundCase{"ManualBootInsideAWord", manual, false, "reboot port", "view:20 view:6", nullptr},
+        FoundCase{"AutoBootStartsDownloaderOnly", automatic, false, "KV48 boot", "view:20 downloader:3",
+                  nullptr},
+        FoundCase{"AutoMixedCaseBootStarts", automatic, false, "kv48 BoOt", "view:20 downloader:3", nullptr},
+        FoundCase{"AutoNoBootWaitsAndSaysHow", automatic, false, "KV48", "view:20 view:10",
+                  controller::Controller::notInBootModeText},
+        FoundCase{"AutoAfterStartBootEnables", automatic, true, "KV48 boot", "view:20 view:6", nullptr},
+        FoundCase{"AutoAfterStartNoBootDisables", automatic, true, "KV48", "view:20 view:10 view:7",
+                  controller::Controller::notInBootModeText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -229,8 +237,9 @@ TEST_P(ControllerNotFoundRule, ShowsNotFoundAndClosesOnlyAnAutomaticRunWithoutDe
     auto* notFound = new DeviceNotFound();
     send(notFound);
 
-    EXPECT_EQ(log.summary(), "view:19 view:7");
+    EXPECT_EQ(log.summary(), "view:19 view:10 view:7");
     EXPECT_EQ(log[0].message.get(), notFound);
+    EXPECT_EQ(viewTexts(), juce::StringArray(controller::Controller::noPedalText));
     EXPECT_EQ(controller.getResult(), GetParam().expectedResult);
     EXPECT_EQ(application.quitRequests, GetParam().expectedQuits);
 }
@@ -273,7 +282,7 @@ TEST_P(ControllerInUseRule, ShowsThePedalInUseAndEndsAnAutomaticRun)
     send(new DevicesInUse(juce::StringArray(names.data(), static_cast<int>(names.size()))));
 
     EXPECT_EQ(log.summary(), GetParam().expectedSummary);
-    if (log.size() == 3)
+    if (log.size() >= 1 && log[0].type() == Code::deviceFound)
     {
         EXPECT_EQ(log[0].as<DeviceFound>().deviceName, "KV48 boot");
         EXPECT_EQ(log[1].as<TextMessage>().text, controller::Controller::inUseText);
@@ -287,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InUseCase{"ManualPedalInUse", manual, {"Keyboard", "KV48 boot"}, "view:20 view:10 view:7", 0, 0},
         InUseCase{"AutoPedalInUse", automatic, {"KV48 boot"}, "view:20 view:10 view:7", -1, 1},
-        InUseCase{"AutoOnlyOtherDeviceInUse", automatic, {"Keyboard"}, "view:19 view:7", -1, 1}),
+        InUseCase{"AutoOnlyOtherDeviceInUse", automatic, {"Keyboard"}, "view:19 view:10 view:7", -1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace
@@ -560,4 +569,130 @@ INSTANTIATE_TEST_SUITE_P(
                                   panelClickThen(c, 0);
                               },
                               0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+
+using controller::Controller;
+
+/** One message to the controller, what reaches its peers then, and the status texts among it. */
+struct PlugStep
+{
+    std::function<BaseMessage*()> make;
+    const char* expected;                   // recipient:code of every delivery, in order
+    std::vector<const char*> expectedTexts; // the status texts among them
+};
+
+struct PlugCase
+{
+    const char* name;
+    int mode;
+    std::vector<PlugStep> steps;
+    int expectedResult;
+    int expectedQuits;
+};
+
+class ControllerPortChanges : public ControllerTest, public testing::WithParamInterface<PlugCase>
+{
+};
+
+BaseMessage* portsChanged()
+{
+    return new PortsChanged();
+}
+
+// A look for the pedal reaches the model as the MIDI id request, which the start sends too.
+constexpr const char* look = "model:14";
+
+} // namespace
+
+// The pedal plugged in, pulled and put into boot mode at any time while no update is under
+// way: each change of the ports brings one look, never two at once, never one during an
+// update, and the window says what to do.
+TEST_P(ControllerPortChanges, LookAgainAndSayWhatToDo)
+{
+    startIn(GetParam().mode);
+    int step = 0;
+    for (const auto& each : GetParam().steps)
+    {
+        log.clear();
+        send(each.make());
+        EXPECT_EQ(log.summary(), juce::String(each.expected)) << "step " << step;
+        juce::StringArray texts;
+        for (const auto* text : each.expectedTexts)
+            texts.add(text);
+        EXPECT_EQ(viewTexts().joinIntoString(" | "), texts.joinIntoString(" | ")) << "step " << step;
+        ++step;
+    }
+    EXPECT_EQ(controller.getResult(), GetParam().expectedResult);
+    EXPECT_EQ(application.quitRequests, GetParam().expectedQuits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugging, ControllerPortChanges,
+    testing::Values(
+        PlugCase{"PluggedInAfterTheStart",
+                 manual,
+                 {{[] { return new DeviceNotFound(); }, "view:19 view:10 view:7", {Controller::noPedalText}},
+                  {portsChanged, look, {}},
+                  {[] { return new DeviceFound("KV48 boot"); }, "view:20 view:10 view:6", {""}}},
+                 0,
+                 0},
+        PlugCase{"ChangesDuringALookBringOneMoreOnceItIsAnswered",
+                 manual,
+                 {{portsChanged, "", {}},
+                  {portsChanged, "", {}},
+                  {[] { return new DeviceNotFound(); },
+                   "view:19 view:10 view:7 model:14",
+                   {Controller::noPedalText}},
+                  {[] { return new DeviceFound("KV48"); },
+                   "view:20 view:10 view:7",
+                   {Controller::notInBootModeText}},
+                  {portsChanged, look, {}}},
+                 0,
+                 0},
+        PlugCase{"PulledThenBackInBootMode",
+                 manual,
+                 {{[] { return new DeviceFound("KV48"); },
+                   "view:20 view:10 view:7",
+                   {Controller::notInBootModeText}},
+                  {portsChanged, look, {}},
+                  {[] { return new DeviceNotFound(); }, "view:19 view:10 view:7", {Controller::noPedalText}},
+                  {portsChanged, look, {}},
+                  {[] { return new DeviceFound("KV48 boot"); }, "view:20 view:10 view:6", {""}}},
+                 0,
+                 0},
+        PlugCase{
+            "NoLookDuringAnUpdateOneAfterItsVerdict",
+            manual,
+            {{[] { return new DeviceFound("KV48 boot"); }, "view:20 view:6", {}},
+             {[] { return new UpdateRequest(); }, "downloader:3 model:3 view:10", {""}},
+             {portsChanged, "", {}},
+             {[] { return new UpdateStatus(UpdateStatus::failed); }, "view:10", {Controller::failureText}},
+             {portsChanged, look, {}},
+             // The verdict stays on the status line.
+             {[] { return new DeviceNotFound(); }, "view:19 view:7", {}}},
+            -1,
+            0},
+        PlugCase{"AClickWhileALookIsOnItsWayKeepsTheLinkForTheTransfer",
+                 manual,
+                 {{[] { return new DeviceFound("KV48 boot"); }, "view:20 view:6", {}},
+                  {portsChanged, look, {}},
+                  {[] { return new UpdateRequest(); }, "downloader:3 model:3 view:10", {""}},
+                  {[] { return new MidiIdResponse(0x3c); }, "", {}}},
+                 0,
+                 0},
+        PlugCase{
+            "AutomaticRunWaitsForBootModeThenStartsOnce",
+            automatic,
+            {{[] { return new DeviceFound("KV48"); }, "view:20 view:10", {Controller::notInBootModeText}},
+             {portsChanged, look, {}},
+             {[] { return new DeviceNotFound(); }, "view:19 view:10 view:7", {Controller::noPedalText}},
+             {portsChanged, look, {}},
+             {[] { return new DeviceFound("KV48 boot"); }, "view:20 view:10 downloader:3", {""}},
+             {[] { return new UpdateStatus(UpdateStatus::failed); }, "view:10", {Controller::failureText}},
+             {portsChanged, "", {}}},
+            -1,
+            1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -41,6 +41,8 @@ public:
     void closeDevice() override { note("close"); }
     void getDeviceName(juce::String& name) override { name = "KV48 boot"; }
     void getDevicesInUse(juce::StringArray& names) override { names.clear(); }
+    // Its pedal never comes or goes.
+    void watchPorts(std::function<void()>) override {}
 
     bool sendAndReceive(const juce::Array<std::uint8_t>&, juce::Array<std::uint8_t>& reply, int) override
     {

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"UpdateStatus", [] { return new UpdateStatus(2); }, 21},
                     CodeCase{"OpenMidiDevice", [] { return new OpenMidiDevice(0x3c); }, 22},
                     CodeCase{"DevicesInUse", [] { return new DevicesInUse({"d"}); }, 23},
-                    CodeCase{"DeviceRefused", [] { return new DeviceRefused("d"); }, 24}),
+                    CodeCase{"DeviceRefused", [] { return new DeviceRefused("d"); }, 24},
+                    CodeCase{"PortsChanged", [] { return new PortsChanged(); }, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace

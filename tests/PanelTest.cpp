@@ -1,5 +1,6 @@
 // The updater panel on the real message loop: its layout, what a click reaches, what it
 // shows after each message, what its clicks post, and a double click in a whole update.
+#include "controller/Controller.h"
 #include "lookandfeel/bv_LookAndFeel.h"
 #include "messages/Messages.h"
 #include "support/MessageLoop.h"
@@ -83,6 +84,23 @@ TEST_F(PanelTest, InstallsTheUpdatersLookAndFeelAndPaintsNothingItself)
     EXPECT_EQ(argbAt(image, 552, 170 - 163), "ff16323f") << "the help button's body";
     EXPECT_EQ(argbAt(image, 15, 170), "ff000000") << "the empty progress bar";
     EXPECT_EQ(argbAt(image, 5, 140), "00000000") << "between the children";
+}
+
+// The status line is one row of the panel: a text wider than it would be squeezed, then
+// cut off with an ellipsis, and the user would miss the end of what to do.
+TEST_F(PanelTest, EveryStatusTextFitsTheStatusLine)
+{
+    using controller::Controller;
+    auto& lookAndFeel = parts.status.getLookAndFeel();
+    const auto font = lookAndFeel.getLabelFont(parts.status);
+    const auto width = parts.status.getBorderSize().subtractedFrom(parts.status.getLocalBounds()).getWidth();
+    for (const auto* text : {Controller::successText, Controller::failureText, Controller::erasingText,
+                             Controller::writingText, Controller::inUseText, Controller::testImageText,
+                             Controller::notInBootModeText, Controller::noPedalText})
+    {
+        const auto shown = "Status: " + juce::String(text);
+        EXPECT_LE(font.getStringWidthFloat(shown), static_cast<float>(width)) << shown;
+    }
 }
 
 namespace

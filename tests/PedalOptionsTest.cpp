@@ -35,6 +35,7 @@ TEST(PedalOptions, StoreGoodValues)
     const std::vector<GoodValue> cases{
         {"restart-ms", "2000", [](const Settings& s) { return s.restartMs == 2000; }},
         {"restart-ms", "0", [](const Settings& s) { return s.restartMs == 0; }},
+        {"plugged-in-after-ms", "3000", [](const Settings& s) { return s.pluggedInAfterMs == 3000; }},
         {"erase-ms", "600000", [](const Settings& s) { return s.eraseMs == 600000; }},
         {"midi-id", "0x0140", [](const Settings& s) { return s.midiId == 0x0140; }},
         {"midi-id", "0X7f7f", [](const Settings& s) { return s.midiId == 0x7f7f; }},

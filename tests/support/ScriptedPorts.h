@@ -51,6 +51,9 @@ public:
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return {juce::MidiDeviceInfo(name, "in")}; }
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return {juce::MidiDeviceInfo(name, "out")}; }
 
+    // Its one pair never comes or goes.
+    void watchChanges(std::function<void()>) override {}
+
     std::unique_ptr<midi::InputPort> openInput(const juce::String&,
                                                juce::MidiInputCallback* callbackToUse) override
     {

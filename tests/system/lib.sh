@@ -205,6 +205,16 @@ shot() {
     timeout 10 import -window root "$file" && echo "$file"
 }
 
+# window_text: the main window's texts as read off the screen (OCR), for what the program
+# prints no line about: how a text fits the panel. White on dark reads best negated and
+# enlarged.
+window_text() {
+    local id
+    id=$(main_window)
+    [ -n "$id" ] && timeout 10 import -window "$id" png:- 2>/dev/null |
+        /usr/bin/convert png:- -negate -resize 200% png:- | tesseract stdin stdout 2>/dev/null
+}
+
 # panel_pixel <png> <x> <y>: the colour at a point of the main window's panel in a
 # screenshot of the whole screen.
 panel_pixel() {

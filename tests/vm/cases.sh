@@ -672,6 +672,63 @@ case_real_pedal_refused() {
     [ "$received" = "received: $probes messages" ] || fail "the pedal got more than the $probes probes: $received"
 }
 
+# The user starts the updater first and plugs the pedal in afterwards, then pulls it and
+# plugs it in again: the window follows each time without a restart, the found pedal
+# enables the button, and a click then starts the update (closed at once: the erase is
+# the proof, the rest of the update is the other cases' business).
+shows_text() { window_text >"$out/window.txt" && grep -qF "$1" "$out/window.txt"; }
+
+# until_shown <what> <text>: waits, bounded by the clock, until the window shows the text.
+until_shown() {
+    local deadline=$((SECONDS + start_bound))
+    until shows_text "$2"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window does not show $1: $(tr -s '\n' ' ' <"$out/window.txt")"
+    done
+}
+
+case_usb_plugged_in_later() {
+    use_usb
+    openbox --sm-disable >"$out/openbox.log" 2>&1 &
+    wait_for "$start_bound" wm_running || fail "the window manager did not start"
+    "$bin/quillex" >"$out/quillex.log" 2>&1 &
+    local updater=$!
+    wait_for "$start_bound" updater_window || fail "the updater's window did not appear"
+    until_shown "that no pedal is found" "Device: Not found"
+    until_shown "how to connect the pedal" "Connect the pedal in boot mode"
+    cp "$out/screen.png" "$out/not_found.png"
+
+    start_pedal
+    wait_for_pedal "$start_bound" "answered a probe" || fail "the updater did not find the pedal plugged in after its start"
+    until_shown "the pedal plugged in" "Device: $pedal_port_name"
+    cp "$out/screen.png" "$out/plugged_in.png"
+    local up found
+    up=$(pedal_time 'ports "KV48 boot" are up')
+    found=$(pedal_time "answered a probe")
+
+    kill -USR1 "$pedal"
+    wait_for_pedal "$start_bound" "unplugged" || fail "the pedal's cable was not pulled"
+    until_shown "the pedal pulled" "Device: Not found"
+    cp "$out/screen.png" "$out/pulled.png"
+
+    kill -USR2 "$pedal"
+    wait_for_pedal_again "$start_bound" 2 'ports "KV48 boot" are up' || fail "the pedal's ports did not come back"
+    wait_for_pedal_again "$start_bound" 2 "answered a probe" || fail "the updater did not find the pedal plugged in again"
+    until_shown "the pedal plugged in again" "Device: $pedal_port_name"
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        geometry_of "$window"
+        xdotool mousemove --window "$window" $((ww - update_button_from_right)) "$update_button_y" click 1
+        wait_for_pedal 5 "erasing its flash" && break
+    done
+    pedal_said "erasing its flash" || fail "clicks on the update button of the pedal plugged in again started no update"
+    close_updater_window "$updater"
+    [ "$status" -eq 255 ] || fail "the updater closed during its update exited with $status, expected 255 (-1)"
+    kill -TERM "$pedal"
+    wait "$pedal"
+    awk -v a="$up" -v b="$found" 'BEGIN { printf "plugged in after the start: probed %.2f s after its ports came up\n", b - a }' >"$out/figures"
+    echo "pulled: not found on screen; plugged in again: found, update started (click $attempt)" >>"$out/figures"
+}
+
 case_usb_real_pedal_refused() {
     use_usb
     case_real_pedal_refused

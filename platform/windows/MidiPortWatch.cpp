@@ -1,0 +1,69 @@
+#include "platform/MidiPortWatch.h"
+
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace platform
+{
+
+namespace
+{
+constexpr std::chrono::milliseconds lookInterval{500};
+} // namespace
+
+struct MidiPortWatch::Watching
+{
+    explicit Watching(std::function<void()> onChangeToUse)
+        : onChange(std::move(onChangeToUse)), thread([this] { run(); })
+    {
+    }
+
+    ~Watching()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+        }
+        stopRequested.notify_all();
+        thread.join();
+    }
+
+    static std::pair<UINT, UINT> deviceCounts() { return {midiInGetNumDevs(), midiOutGetNumDevs()}; }
+
+    void run()
+    {
+        auto counts = deviceCounts();
+        std::unique_lock<std::mutex> guard(lock);
+        while (!stopRequested.wait_for(guard, lookInterval, [this] { return stopping; }))
+        {
+            const auto now = deviceCounts();
+            if (now != counts)
+            {
+                counts = now;
+                onChange();
+            }
+        }
+    }
+
+    const std::function<void()> onChange;
+    std::mutex lock;
+    std::condition_variable stopRequested;
+    bool stopping = false;
+    std::thread thread;
+};
+
+MidiPortWatch::MidiPortWatch(std::function<void()> onChange)
+    : watching(std::make_unique<Watching>(std::move(onChange)))
+{
+}
+
+MidiPortWatch::~MidiPortWatch() = default;
+
+} // namespace platform
