@@ -32,8 +32,10 @@ MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
 
 void MainUI::focusGained(FocusChangeType)
 {
-    // The window itself takes no keys: from it Tab would lead nowhere.
-    panel->grabKeyboardFocus();
+    // The window itself takes no keys: from it Tab would lead nowhere. While the window is
+    // taken down it is handed the focus of the panel it no longer shows.
+    if (panel->isShowing())
+        panel->grabKeyboardFocus();
 }
 
 MainUI::~MainUI()
@@ -44,6 +46,18 @@ MainUI::~MainUI()
 void MainUI::closeButtonPressed()
 {
     controller->post(new message::CloseRequest());
+}
+
+bool MainUI::keyPressed(const juce::KeyPress& key)
+{
+    // The keys a focused button leaves pass by here on their way up, the Tab among them.
+    if (panel->hasKeyboardFocus(true))
+        return juce::DocumentWindow::keyPressed(key);
+    // Otherwise nothing in the window has the focus: another window of the program had it
+    // and went, and no window manager handed it back. The panel takes it, and a Tab, which
+    // would otherwise lead nowhere, has done its job.
+    panel->grabKeyboardFocus();
+    return key.isKeyCode(juce::KeyPress::tabKey) || juce::DocumentWindow::keyPressed(key);
 }
 
 void MainUI::handle(message::BaseMessage& message)

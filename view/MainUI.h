@@ -26,7 +26,8 @@ namespace view
     The native window is made once, with its native frame and its final size, and shown at
     the end of the constructor, with the panel's first texts. Whenever the window receives
     the keyboard focus itself (on being shown, on coming back to the front), it passes it to
-    the panel's buttons.
+    the panel's buttons; a key that finds nothing focused in it does the same, and a Tab
+    does nothing more.
 */
 class MainUI : public ViewInterface, public juce::DocumentWindow
 {
@@ -36,6 +37,7 @@ public:
 
     void closeButtonPressed() override;
     void focusGained(FocusChangeType cause) override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void handle(message::BaseMessage& message) override;
 
     static constexpr int width = 650;
