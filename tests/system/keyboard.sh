@@ -101,7 +101,8 @@ wait_until 5 help_shown
 key Escape
 wait_until 5 eval '! help_shown'
 expect "updates started by the keys" 1 "$(count_lines "$out" "status: Erasing old FW")"
-expect "update button after the verdict" disabled "$(tail -n +1 "$out" | grep -F "update button:" | tail -1 | sed 's/.*: //')"
+# Windows ends the program's lines with a carriage return.
+expect "update button after the verdict" "update button: disabled" "$(grep -F "update button:" "$out" | tail -1 | tr -d '\r')"
 
 close_window "$(main_window)"
 await_exit 5 "$pid"
