@@ -52,10 +52,11 @@ Updater::Updater(controller::ControllerIF* controllerToPostTo) : ViewInterface(c
 {
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
 
-    // Children are added in this order, so that each one lies in front of those before it:
-    // the help button in front of the title label it overlaps.
+    // Tab moves among the panel's own buttons.
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 
+    // Children are added in this order, so that each one lies in front of those before it:
+    // the help button in front of the title label it overlaps.
     updateButton = std::make_unique<KeyboardButton>("update", "click here to update the product");
     addAndMakeVisible(*updateButton);
     updateButton->addListener(this);
