@@ -51,8 +51,12 @@ const std::pair<int, juce::uint32> colourScheme[] = {
 constexpr float buttonCornerShare = 0.15f;
 constexpr float buttonOutline = 1.2f;
 constexpr float buttonOutlineUnderMouse = 1.7f;
-// A toggling button's caption fades to this when disabled; a push button's never does.
-constexpr float disabledToggleTextAlpha = 0.5f;
+// A disabled button's caption fades to this.
+constexpr float disabledTextAlpha = 0.5f;
+// The keyboard focus: a thin ring inside the body, clear of the outline and the caption,
+// on the middle of a pixel so that its straight runs cover whole pixels.
+constexpr float focusRingInset = 3.5f;
+constexpr float focusRingThickness = 1.0f;
 
 // A disabled label's text and outline keep this share of their alpha.
 constexpr float disabledLabelAlpha = 0.248f;
@@ -115,6 +119,15 @@ void bv_LookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& butto
     g.fillPath(outline);
     g.setColour(edge);
     g.strokePath(outline, juce::PathStrokeType(isMouseOverButton ? buttonOutlineUnderMouse : buttonOutline));
+
+    const auto ringWidth = width + 1.0f - 2.0f * focusRingInset;
+    const auto ringHeight = height + 1.0f - 2.0f * focusRingInset;
+    if (button.hasKeyboardFocus(false) && ringWidth > 0.0f && ringHeight > 0.0f)
+    {
+        g.setColour(juce::Colour(Palette::midGrey));
+        g.drawRoundedRectangle(focusRingInset, focusRingInset, ringWidth, ringHeight,
+                               buttonCornerShare * juce::jmin(ringWidth, ringHeight), focusRingThickness);
+    }
 }
 
 void bv_LookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, bool)
@@ -122,13 +135,11 @@ void bv_LookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button,
     const auto font = getTextButtonFont(button, button.getHeight());
     g.setFont(font);
 
-    if (isTogglingButton(button))
-        g.setColour(button
-                        .findColour(button.getToggleState() ? juce::TextButton::textColourOnId
-                                                            : juce::TextButton::textColourOffId)
-                        .withMultipliedAlpha(button.isEnabled() ? 1.0f : disabledToggleTextAlpha));
-    else
-        g.setColour(juce::Colour(Palette::text));
+    const auto colour = isTogglingButton(button)
+                            ? button.findColour(button.getToggleState() ? juce::TextButton::textColourOnId
+                                                                        : juce::TextButton::textColourOffId)
+                            : juce::Colour(Palette::text);
+    g.setColour(colour.withMultipliedAlpha(button.isEnabled() ? 1.0f : disabledTextAlpha));
 
     // The caption keeps clear of the body's rounded ends, less so on a connected side.
     const int yIndent = juce::jmin(4, button.proportionOfHeight(0.3f));

@@ -44,12 +44,16 @@ public:
         A text button's rounded body in fixed colours, whatever colour it is handed and
         whether or not it is enabled: square corners where it is connected to a neighbour,
         a thicker outline under the mouse. Toggling buttons show grey for off and light
-        grey for on. A button one pixel wide or high gets no body.
+        grey for on. A button with the keyboard focus has a thin mid-grey ring inside its
+        body, 3 pixels in from its edge. A button one pixel wide or high gets no body.
     */
     void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                               bool isMouseOverButton, bool isButtonDown) override;
 
-    /** The caption, light grey; a toggling button's in its own on/off text colours. */
+    /**
+        The caption, light grey; a toggling button's in its own on/off text colours. A
+        disabled button's caption is at half its alpha.
+    */
     void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isMouseOverButton,
                         bool isButtonDown) override;
 

@@ -306,14 +306,15 @@ INSTANTIATE_TEST_SUITE_P(
                                juce::Button::buttonNormal,
                                true,
                                {{47, 15, 0xffcfcfcf}}},
-                    ButtonCase{"DisabledPushButtonCaptionStaysBright",
+                    // Light grey at alpha 128 over the body, which stays as it is.
+                    ButtonCase{"DisabledPushButtonDimsItsCaption",
                                0,
                                false,
                                false,
                                false,
                                juce::Button::buttonNormal,
                                true,
-                               {{47, 15, 0xffcfcfcf}, {5, 15, 0xff16323f}}},
+                               {{47, 15, 0xff738187, 1}, {5, 15, 0xff16323f}}},
                     ButtonCase{"ToggleOff",
                                0,
                                true,
@@ -349,13 +350,31 @@ INSTANTIATE_TEST_SUITE_P(
                                {{5, 15, 0xff595c5d}, {47, 15, 0xff2caeae, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TextButtonDrawing, DisabledPushButtonLooksEnabled)
+// After a success the update button stays disabled: it must not look clickable.
+TEST_F(TextButtonDrawing, DisabledPushButtonDiffersFromAnEnabledOneInItsCaptionOnly)
 {
     button.setBounds(0, 0, buttonWidth, buttonHeight);
     button.setButtonText("update");
     const auto enabled = snapshot(button);
     button.setEnabled(false);
-    EXPECT_TRUE(samePixels(snapshot(button), enabled));
+    const auto disabled = snapshot(button);
+
+    const auto changed = boundsOf(
+        [&]
+        {
+            auto difference = enabled.createCopy();
+            for (int y = 0; y < buttonHeight; ++y)
+                for (int x = 0; x < buttonWidth; ++x)
+                    difference.setPixelAt(x, y,
+                                          juce::Colour(enabled.getPixelAt(x, y) == disabled.getPixelAt(x, y)
+                                                           ? 0x00000000u
+                                                           : 0xffffffffu));
+            return difference;
+        }(),
+        [](juce::Colour c) { return c.getAlpha() > 0; });
+    EXPECT_FALSE(changed.isEmpty()) << "the disabled button looks enabled";
+    EXPECT_TRUE(juce::Rectangle<int>(20, 5, 54, 20).contains(changed)) << changed.toString();
+    EXPECT_LT(brightest(disabled).getBrightness(), brightest(enabled).getBrightness());
 }
 
 namespace

@@ -296,6 +296,110 @@ TEST_F(MainWindowTest, ButtonsShowTheirTooltipsUnderTheMouse)
 }
 
 // ---------------------------------------------------------------------------------------
+// The keyboard, as the window's native peer hands it keys
+
+namespace
+{
+
+/** A key as the window's peer receives it from the system, to the focused component. */
+void press(juce::Component& window, const juce::KeyPress& key)
+{
+    window.getPeer()->handleKeyPress(key);
+    MessageLoop::settle();
+}
+
+const juce::KeyPress tab{juce::KeyPress::tabKey};
+const juce::KeyPress shiftTab{juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0};
+const juce::KeyPress space{juce::KeyPress::spaceKey};
+const juce::KeyPress returnKey{juce::KeyPress::returnKey};
+
+// The focus ring's left run, 3 pixels in from a button's left edge, at half its height.
+constexpr juce::uint32 focusRing = bv_LookAndFeel::Palette::midGrey;
+constexpr juce::uint32 buttonBody = bv_LookAndFeel::Palette::deepBlue;
+
+juce::uint32 ringPixel(juce::Component& panel, juce::Button& button)
+{
+    return snapshot(panel).getPixelAt(button.getX() + 3, button.getY() + 15).getARGB();
+}
+
+const char* focusedButton(PanelParts& parts)
+{
+    return parts.update.hasKeyboardFocus(false) ? "update"
+           : parts.help.hasKeyboardFocus(false) ? "help"
+                                                : "none";
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, FocusStartsOnAButtonAndTabMovesItRoundTheEnabledOnes)
+{
+    auto& panel = *window.getContentComponent();
+    EXPECT_STREQ(focusedButton(parts), "update") << "on opening";
+    EXPECT_EQ(ringPixel(panel, parts.update), focusRing);
+    EXPECT_EQ(ringPixel(panel, parts.help), buttonBody);
+
+    // Disabled at start, until a pedal in boot mode is found: the focus goes on.
+    send(new message::UpdateButtonDisable());
+    EXPECT_STREQ(focusedButton(parts), "help");
+    EXPECT_EQ(ringPixel(panel, parts.help), focusRing);
+    EXPECT_EQ(ringPixel(panel, parts.update), buttonBody);
+    press(window, tab);
+    EXPECT_STREQ(focusedButton(parts), "help") << "a disabled button is not reached";
+    press(window, shiftTab);
+    EXPECT_STREQ(focusedButton(parts), "help") << "a disabled button is not reached";
+
+    send(new message::UpdateButtonEnable());
+    const char* afterEach[][2] = {
+        {"Shift+Tab", "update"}, {"Tab", "help"}, {"Tab", "update"}, {"Shift+Tab", "help"}};
+    for (const auto& [key, focused] : afterEach)
+    {
+        press(window, juce::String(key) == "Tab" ? tab : shiftTab);
+        EXPECT_STREQ(focusedButton(parts), focused) << "after " << key;
+    }
+    EXPECT_EQ(ringPixel(panel, parts.help), focusRing);
+    EXPECT_EQ(ringPixel(panel, parts.update), buttonBody);
+}
+
+TEST_F(MainWindowTest, SpaceAndReturnPressTheFocusedButtonTheUpdateOnlyWhileEnabled)
+{
+    const auto requests = [&](int type)
+    {
+        int count = 0;
+        for (const auto& delivery : log.all())
+            count += delivery.type() == type ? 1 : 0;
+        return count;
+    };
+
+    for (const auto& key : {space, returnKey})
+    {
+        send(new message::UpdateButtonEnable());
+        parts.update.grabKeyboardFocus();
+        press(window, key);
+        press(window, key);
+        // The first press turned the button off and put the focus on Help, which the second pressed.
+        EXPECT_FALSE(parts.update.isEnabled());
+        EXPECT_STREQ(focusedButton(parts), "help");
+    }
+    EXPECT_EQ(requests(message::Code::updateRequest), 2) << log.summary();
+    EXPECT_EQ(requests(message::Code::helpRequest), 2) << log.summary();
+}
+
+TEST_F(MainWindowTest, ControlsHaveAccessibleTitlesAndTheLinesTheirTexts)
+{
+    send(new message::DeviceFound("KV48 MIDI 1"));
+    const auto titleOf = [](juce::Component& control)
+    {
+        auto* handler = control.getAccessibilityHandler();
+        return handler == nullptr ? juce::String("(no handler)") : handler->getTitle();
+    };
+    EXPECT_EQ(titleOf(parts.update), "Update the firmware");
+    EXPECT_EQ(titleOf(parts.help), "Help");
+    EXPECT_EQ(titleOf(parts.bar), "Update progress");
+    EXPECT_EQ(titleOf(parts.device), "Device: KV48 MIDI 1");
+    EXPECT_EQ(titleOf(parts.status), "Status: Device is not in boot mode");
+}
+
+// ---------------------------------------------------------------------------------------
 // Tooltips that watch the mouse only after it has moved
 
 namespace
@@ -390,6 +494,23 @@ TEST_F(HelpWindowTest, ShowsTheTextReadOnlyInAnEditorFillingTheWindow)
     const auto image = snapshot(editor);
     EXPECT_EQ(argbAt(image, 275, 300), "ff0e222c") << "below the text";
     EXPECT_EQ(argb(brightest(image)), "ffe2e2e2") << "the text";
+}
+
+TEST_F(HelpWindowTest, EscapeClosesItWhereverTheFocusIsAndTheTextCanBeSelected)
+{
+    for (auto* focused : std::initializer_list<juce::Component*>{&window, &editor})
+    {
+        window.setVisible(true);
+        focused->grabKeyboardFocus();
+        press(window, juce::KeyPress(juce::KeyPress::escapeKey));
+        EXPECT_FALSE(window.isVisible()) << (focused == &window ? "the window" : "the editor") << " focused";
+    }
+
+    window.setVisible(true);
+    editor.grabKeyboardFocus();
+    press(window, juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0));
+    EXPECT_EQ(editor.getHighlightedText(), text);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(HelpWindowTest, EditorFollowsTheWindowsSizeAndRewrapsTheText)

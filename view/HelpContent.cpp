@@ -14,6 +14,7 @@ HelpContent::HelpContent(const juce::String& text)
     editor->setColour(juce::TextEditor::textColourId, juce::Colour(bv_LookAndFeel::Palette::brightText));
     editor->setMultiLine(true);
     editor->setReadOnly(true);
+    editor->setTitle("Firmware update help");
     editor->setText(text, false);
 }
 

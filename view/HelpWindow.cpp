@@ -5,7 +5,7 @@ namespace view
 
 HelpWindow::HelpWindow(const juce::String& text)
     : juce::DocumentWindow({}, juce::Colour(bv_LookAndFeel::Palette::background),
-                           juce::DocumentWindow::closeButton, true)
+                           juce::DocumentWindow::closeButton, false)
 {
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     content = std::make_unique<HelpContent>(text);
@@ -15,6 +15,8 @@ HelpWindow::HelpWindow(const juce::String& text)
     setContentNonOwned(content.get(), false);
     centreWithSize(width, height);
     setName("Firmware Update Help");
+    // Made only now, once, in its native frame (see the main window).
+    addToDesktop();
     setVisible(true);
 }
 
@@ -26,6 +28,14 @@ HelpWindow::~HelpWindow()
 void HelpWindow::closeButtonPressed()
 {
     setVisible(false);
+}
+
+bool HelpWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (!key.isKeyCode(juce::KeyPress::escapeKey))
+        return juce::DocumentWindow::keyPressed(key);
+    closeButtonPressed();
+    return true;
 }
 
 } // namespace view

@@ -8,24 +8,34 @@ namespace view
 MainUI::MainUI(controller::ControllerIF* controllerToPostTo)
     : ViewInterface(controllerToPostTo), juce::DocumentWindow(
                                              title, juce::Colour(bv_LookAndFeel::Palette::background),
-                                             closeButton, true)
+                                             closeButton, false)
 {
-    // Building the panel installs the updater's look-and-feel; the framework hands it on
-    // to this window, which is on the desktop already.
+    // Building the panel installs the updater's look-and-feel, which this window, not on
+    // the desktop yet, takes up when it draws.
     panel = std::make_unique<Updater>(controllerToPostTo);
-    setResizable(true, false);
+    // The kind of frame, the resizability and the size are all settled before the native
+    // window exists: a change of frame kind or resizability afterwards builds the native
+    // window anew, which a user sees as a window of another size and frame that vanishes
+    // and comes back. A window that is not resizable at all keeps its client area at
+    // exactly the size set, whatever frame the window manager gives it; size limits alone
+    // would apply to the whole native window, frame included.
+    setUsingNativeTitleBar(true);
+    setResizable(false, false);
     // The panel field owns the panel, so the window only shows it.
     setContentNonOwned(panel.get(), false);
-    setVisible(true);
     centreWithSize(width, height);
     setResizeLimits(width, height, width, height);
-    // With a native title bar the limits above would apply to the whole native window,
-    // frame included, from the moment the window manager reports its frame, which may
-    // come before or after this point: the panel then shrank by the frame's size. A window
-    // that is not resizable at all keeps its client area at exactly the size set, and its
-    // frame offers no resizing. Done before the switch, which builds the native window once.
-    setResizable(false, false);
-    setUsingNativeTitleBar(true);
+    addToDesktop();
+    // Shown, the window takes the keyboard focus, which it hands on to the panel.
+    setVisible(true);
+}
+
+void MainUI::focusGained(FocusChangeType)
+{
+    // The window itself takes no keys: from it Tab would lead nowhere. While the window is
+    // taken down it is handed the focus of the panel it no longer shows.
+    if (panel->isShowing())
+        panel->grabKeyboardFocus();
 }
 
 MainUI::~MainUI()
@@ -36,6 +46,18 @@ MainUI::~MainUI()
 void MainUI::closeButtonPressed()
 {
     controller->post(new message::CloseRequest());
+}
+
+bool MainUI::keyPressed(const juce::KeyPress& key)
+{
+    // The keys a focused button leaves pass by here on their way up, the Tab among them.
+    if (panel->hasKeyboardFocus(true))
+        return juce::DocumentWindow::keyPressed(key);
+    // Otherwise nothing in the window has the focus: another window of the program had it
+    // and went, and no window manager handed it back. The panel takes it, and a Tab, which
+    // would otherwise lead nowhere, has done its job.
+    panel->grabKeyboardFocus();
+    return key.isKeyCode(juce::KeyPress::tabKey) || juce::DocumentWindow::keyPressed(key);
 }
 
 void MainUI::handle(message::BaseMessage& message)

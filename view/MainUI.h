@@ -22,6 +22,12 @@ namespace view
     message is passed on, unchanged and in order, to the panel, which handles it one turn
     of the message loop later. The close button becomes one close request to the
     controller and does nothing else: the window stays until the application quits.
+
+    The native window is made once, with its native frame and its final size, and shown at
+    the end of the constructor, with the panel's first texts. Whenever the window receives
+    the keyboard focus itself (on being shown, on coming back to the front), it passes it to
+    the panel's buttons; a key that finds nothing focused in it does the same, and a Tab
+    does nothing more.
 */
 class MainUI : public ViewInterface, public juce::DocumentWindow
 {
@@ -30,6 +36,8 @@ public:
     ~MainUI() override;
 
     void closeButtonPressed() override;
+    void focusGained(FocusChangeType cause) override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void handle(message::BaseMessage& message) override;
 
     static constexpr int width = 650;

@@ -47,10 +47,10 @@ window_origin() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
 }
 
-# main_window: the id of the updater's main window, or nothing. The window is recreated
-# twice while it is built (for the native title bar, then as one of fixed size), and the
-# X server may still list an earlier one for a moment: the final one is the newest, the
-# one with the highest id, at the final size.
+# main_window: the id of the updater's main window, or nothing: the newest window of that
+# title (the one with the highest id) at the final size, so that a window the X server
+# still lists for a moment (one the program replaced, or an earlier copy's) does not count.
+# That the program builds its window only once is first_frames.sh's check.
 main_window() {
     local id newest=""
     for id in $(windows_named "Firmware Updater"); do

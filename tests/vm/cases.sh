@@ -555,8 +555,8 @@ pedal_received() {
     wait_for 10 pedal_said 'received: ' && grep -o 'received: [0-9]* messages' "$out/pedal.log"
 }
 
-# The X window id of the updater's window, once it is there for good: the framework
-# replaces its first window when it switches to the native title bar.
+# The X window id of the updater's window, once it is there: the last one of that title
+# that the X server lists.
 updater_window() {
     window=$(xwininfo -root -tree | awk '/"Firmware Updater"/ { id = $1 } END { print id }')
     [ -n "$window" ] && xwininfo -id "$window" >/dev/null 2>&1
