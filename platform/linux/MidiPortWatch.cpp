@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform
@@ -18,20 +20,12 @@ namespace
 constexpr const char* clientName = "Quillex port watch";
 constexpr const char* portName = "announcements";
 
-bool changesPortLists(const snd_seq_event_t& event)
-{
-    switch (event.type)
-    {
-    case SND_SEQ_EVENT_CLIENT_START:
-    case SND_SEQ_EVENT_CLIENT_EXIT:
-    case SND_SEQ_EVENT_PORT_START:
-    case SND_SEQ_EVENT_PORT_EXIT:
-    case SND_SEQ_EVENT_PORT_CHANGE:
-        return true;
-    default:
-        return false;
-    }
-}
+using Address = std::pair<int, int>; // client, port
+
+// What a port list shows: ports that others may subscribe to. The ports that a program
+// makes to reach a device it opened have no subscription capability (the framework's
+// own, this watch's).
+constexpr unsigned int listedCapabilities = SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_SUBS_WRITE;
 } // namespace
 
 struct MidiPortWatch::Watching
@@ -53,6 +47,7 @@ struct MidiPortWatch::Watching
         if (port < 0 || stopEvent < 0 ||
             snd_seq_connect_from(sequencer, port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0)
             return;
+        listed = listedPorts();
         thread = std::thread([this] { run(); });
     }
 
@@ -88,7 +83,7 @@ struct MidiPortWatch::Watching
         }
     }
 
-    /** Takes every waiting event; true when one of them may have changed the port lists. */
+    /** Takes every waiting event; true when one of them changed the port lists. */
     bool drainEvents()
     {
         bool changed = false;
@@ -96,30 +91,79 @@ struct MidiPortWatch::Watching
         {
             snd_seq_event_t* event = nullptr;
             const int result = snd_seq_event_input(sequencer, &event);
-            // Events lost to a full queue may have been any.
+            // Events lost to a full queue may have been any: the ports are counted anew.
             if (result == -ENOSPC)
+            {
+                listed = listedPorts();
                 changed = true;
+            }
             else if (result < 0 || event == nullptr)
                 return changed;
-            else if (changesPortLists(*event) && !isOwnClient(event->data.addr.client))
-                changed = true;
+            else
+                changed = notePortEvent(*event) || changed;
         }
     }
 
-    /** Whether the client is one of this process's: the framework's, which makes a port for
-        every port it opens, or this watch's. A client that has exited cannot be asked, and
-        counts as another's. */
-    bool isOwnClient(int client) const
+    /** Brings the listed ports up to date with one announcement; true when they changed.
+        A client's start or exit changes nothing by itself: its ports are announced one
+        by one. */
+    bool notePortEvent(const snd_seq_event_t& event)
     {
-        snd_seq_client_info_t* info = nullptr;
-        snd_seq_client_info_alloca(&info);
-        return snd_seq_get_any_client_info(sequencer, client, info) >= 0 &&
-               snd_seq_client_info_get_pid(info) == getpid();
+        const Address address{event.data.addr.client, event.data.addr.port};
+        switch (event.type)
+        {
+        case SND_SEQ_EVENT_PORT_START:
+            // A port already gone again by now was never on a list worth a look.
+            return isListed(address) && listed.insert(address).second;
+        case SND_SEQ_EVENT_PORT_EXIT:
+            return listed.erase(address) > 0;
+        case SND_SEQ_EVENT_PORT_CHANGE:
+        {
+            // Renamed, or made connectable or not: a change when it is or was listed.
+            const bool was = listed.erase(address) > 0;
+            const bool is = isListed(address);
+            if (is)
+                listed.insert(address);
+            return was || is;
+        }
+        default:
+            return false;
+        }
+    }
+
+    bool isListed(const Address& address) const
+    {
+        snd_seq_port_info_t* info = nullptr;
+        snd_seq_port_info_alloca(&info);
+        return snd_seq_get_any_port_info(sequencer, address.first, address.second, info) >= 0 &&
+               (snd_seq_port_info_get_capability(info) & listedCapabilities) != 0;
+    }
+
+    std::set<Address> listedPorts() const
+    {
+        std::set<Address> ports;
+        snd_seq_client_info_t* client = nullptr;
+        snd_seq_client_info_alloca(&client);
+        snd_seq_port_info_t* port = nullptr;
+        snd_seq_port_info_alloca(&port);
+        snd_seq_client_info_set_client(client, -1);
+        while (snd_seq_query_next_client(sequencer, client) >= 0)
+        {
+            snd_seq_port_info_set_client(port, snd_seq_client_info_get_client(client));
+            snd_seq_port_info_set_port(port, -1);
+            while (snd_seq_query_next_port(sequencer, port) >= 0)
+                if ((snd_seq_port_info_get_capability(port) & listedCapabilities) != 0)
+                    ports.emplace(snd_seq_port_info_get_client(port), snd_seq_port_info_get_port(port));
+        }
+        return ports;
     }
 
     const std::function<void()> onChange;
     snd_seq_t* sequencer = nullptr;
     int stopEvent = -1;
+    // The connectable ports as the announcements have shown them; the thread's alone once
+    // it runs.
+    std::set<Address> listed;
     std::thread thread;
 };
 

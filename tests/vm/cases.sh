@@ -88,6 +88,9 @@ pedal_port_name="KV48 boot"
 # ends with -1 within this bound after the unplug: a few seconds for the framework to
 # notice the port gone and for the program to close, on a slow emulated machine.
 pulled_bound_s=10
+# How long an updater that waits for its pedal is watched for looks that nothing asked
+# for: a look probes every port pair, 300 ms each.
+idle_s=3
 
 # A test-image updater meeting a real pedal ends an automatic run within this bound: its
 # start and one search of the ports, a few seconds on the emulated machine.
@@ -238,12 +241,17 @@ busy_since_last() {
     last_busy=$busy last_all=$all
 }
 
-case_automatic() {
-    # A kernel virtual MIDI port pair, listed before the pedal's; whatever reaches it is
-    # recorded from its other side, and nothing ever answers.
+# A kernel virtual MIDI port pair, listed before the pedal's; whatever reaches it is
+# recorded from its other side, and nothing ever answers.
+start_foreign_device() {
     modprobe snd-virmidi midi_devs=1 || fail "no snd-virmidi"
     wait_for "$start_bound" test -e /dev/snd/midiC0D0 || fail "the foreign device did not appear"
     amidi -p hw:0,0 -d >"$out/foreign.txt" 2>&1 &
+}
+foreign_probes() { grep -c "^F0005C47003C00F7$" "$out/foreign.txt"; }
+
+case_automatic() {
+    start_foreign_device
     start_pedal
     busy_since_last
     local started=$EPOCHREALTIME
@@ -255,7 +263,7 @@ case_automatic() {
     expect_identical_image
     # amidi writes the bytes as hexadecimal, one message a line.
     local probes
-    probes=$(grep -c "^F0005C47003C00F7$" "$out/foreign.txt")
+    probes=$(foreign_probes)
     [ "$probes" -gt 0 ] || fail "the foreign device was never probed"
     pace_figures "exit code 0 after $took s; the foreign device got $probes probes; processors busy $busy %"
     expect_pace
@@ -688,6 +696,7 @@ until_shown() {
 
 case_usb_plugged_in_later() {
     use_usb
+    start_foreign_device
     openbox --sm-disable >"$out/openbox.log" 2>&1 &
     wait_for "$start_bound" wm_running || fail "the window manager did not start"
     "$bin/quillex" >"$out/quillex.log" 2>&1 &
@@ -696,6 +705,15 @@ case_usb_plugged_in_later() {
     until_shown "that no pedal is found" "Device: Not found"
     until_shown "how to connect the pedal" "Connect the pedal in boot mode"
     cp "$out/screen.png" "$out/not_found.png"
+    # The look at the start probes the foreign device; while no port comes or goes, no
+    # other look runs (its own ports, and the listing's passing sequencer clients, must
+    # not count as changes).
+    wait_for "$start_bound" eval '[ "$(foreign_probes)" -ge 1 ]' || fail "the look at the start probed no device"
+    local idle_probes
+    idle_probes=$(foreign_probes)
+    sleep "$idle_s"
+    [ "$(foreign_probes)" -eq "$idle_probes" ] ||
+        fail "the updater kept looking while no port changed: $idle_probes probes, $(foreign_probes) after $idle_s s"
 
     start_pedal
     wait_for_pedal "$start_bound" "answered a probe" || fail "the updater did not find the pedal plugged in after its start"
@@ -726,7 +744,7 @@ case_usb_plugged_in_later() {
     kill -TERM "$pedal"
     wait "$pedal"
     awk -v a="$up" -v b="$found" 'BEGIN { printf "plugged in after the start: probed %.2f s after its ports came up\n", b - a }' >"$out/figures"
-    echo "pulled: not found on screen; plugged in again: found, update started (click $attempt)" >>"$out/figures"
+    echo "no look while no port changed ($idle_probes probes at the start, none in $idle_s s); pulled: not found on screen; plugged in again: found, update started (click $attempt)" >>"$out/figures"
 }
 
 case_usb_real_pedal_refused() {
