@@ -20,8 +20,11 @@ constexpr std::chrono::milliseconds lookInterval{500};
 
 struct MidiPortWatch::Watching
 {
+    // The first count is taken here, on the caller's thread: it loads the system's MIDI
+    // drivers, which under Wine must not happen on a thread of ours while the program
+    // lists its ports (the listing then found no device at all).
     explicit Watching(std::function<void()> onChangeToUse)
-        : onChange(std::move(onChangeToUse)), thread([this] { run(); })
+        : onChange(std::move(onChangeToUse)), counts(deviceCounts()), thread([this] { run(); })
     {
     }
 
@@ -39,7 +42,6 @@ struct MidiPortWatch::Watching
 
     void run()
     {
-        auto counts = deviceCounts();
         std::unique_lock<std::mutex> guard(lock);
         while (!stopRequested.wait_for(guard, lookInterval, [this] { return stopping; }))
         {
@@ -56,6 +58,8 @@ struct MidiPortWatch::Watching
     std::mutex lock;
     std::condition_variable stopRequested;
     bool stopping = false;
+    // The thread's alone once it runs.
+    std::pair<UINT, UINT> counts;
     std::thread thread;
 };
 
