@@ -6,9 +6,11 @@
 # usage (through session.sh): plugged_in_later.sh <quillex-simulated>
 source "$(dirname "$0")/lib.sh"
 
-# At 25 times the pedal's pace: plugged in 3 s after the start.
+# At 25 times the pedal's pace: plugged in 12 s after the start, so that the screen can
+# be read before then (OCR on a machine busy with the rest of the suite took more than
+# the 3 s it had at first; each look below waits up to 10 s).
 speedup=25
-plugged_in_after_ms=75000
+plugged_in_after_ms=300000
 no_pedal_text="Connect the pedal in boot mode (Help shows how)"
 boot_mode_text="Unplug the power, hold the footswitch, plug it in, release when the LED is green"
 
@@ -30,7 +32,7 @@ reached "no pedal at the start" 10 has_line "$out" "status: $no_pedal_text" || f
 expect "device line before the pedal is plugged in" yes "$(has_line "$out" "device: Not found" && echo yes)"
 screen_shows "no pedal" "Device: Not found"
 screen_shows "how to connect it" "Connect the pedal in boot mode"
-reached "the pedal outside boot mode found" 15 has_line "$out" "status: $boot_mode_text" || finish
+reached "the pedal outside boot mode found" 25 has_line "$out" "status: $boot_mode_text" || finish
 expect "device line once plugged in" yes "$(grep -qx "device: KV48" "$out" && echo yes)"
 expect "update button outside boot mode" "update button: disabled" "$(grep "update button:" "$out" | tail -1)"
 screen_shows "the pedal" "Device: KV48"
@@ -44,7 +46,7 @@ first=$out
 # Run 2: the pedal in boot mode.
 run_program env QUILLEX_SIMULATED_SPEEDUP=$speedup QUILLEX_PEDAL_PLUGGED_IN_AFTER_MS=$plugged_in_after_ms "$1"
 reached "no pedal at the start" 10 has_line "$out" "status: $no_pedal_text" || finish
-reached "the pedal in boot mode found" 15 has_line "$out" "update button: enabled" || finish
+reached "the pedal in boot mode found" 25 has_line "$out" "update button: enabled" || finish
 expect "device line once plugged in" yes "$(has_line "$out" "device: KV48 boot" && echo yes)"
 screen_shows "the pedal in boot mode" "Device: KV48 boot"
 expect "on the screen: the hint gone" no "$(grep -qF "Connect the pedal" "$out.ocr" && echo yes || echo no)"
