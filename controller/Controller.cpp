@@ -277,18 +277,15 @@ void Controller::onDeviceRefused(const juce::String& deviceName)
     showSearchText(testImageText);
     toView(new message::UpdateButtonDisable());
 
-    // An update asked for cannot happen: it has failed, and so has an automatic run, at
-    // once, there being nothing it could do.
+    // An update asked for cannot happen: it has failed. An automatic run, whose result
+    // is a failure until an update succeeds, ends at once, there being nothing it could do.
     if (updateUnderWay)
     {
         result = failure;
         setUpdateUnderWay(false);
     }
     if (manualMode == 0)
-    {
-        result = failure;
         post(new message::CloseRequest());
-    }
 }
 
 void Controller::endAutomaticRunWithoutPedal()
