@@ -17,7 +17,11 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 
-install(FILES "${debian_files}/copyright" DESTINATION ${debian_doc}
+# The copyright's Source field says where the source of this very version is
+# (ReleaseFiles.cmake), as a field's text goes on: each further line indented.
+string(REPLACE "\n" "\n " debian_source_note "${UPDATER_SOURCE_NOTE}")
+configure_file("${debian_files}/copyright.in" "${PROJECT_BINARY_DIR}/debian/copyright" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/debian/copyright" DESTINATION ${debian_doc}
     COMPONENT debian EXCLUDE_FROM_ALL)
 configure_file("${debian_files}/changelog" "${PROJECT_BINARY_DIR}/debian/changelog.Debian" COPYONLY)
 install_gzipped("${PROJECT_BINARY_DIR}/debian/changelog.Debian" DESTINATION ${debian_doc}

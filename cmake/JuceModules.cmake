@@ -9,15 +9,12 @@ find_package(JUCE CONFIG REQUIRED)
 
 add_library(juce_modules STATIC)
 
-target_link_libraries(juce_modules
-    PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_audio_basics
-        juce::juce_audio_devices)
+# The modules compiled in; a release carries their sources beside the program
+# (ReleaseFiles.cmake).
+set(UPDATER_JUCE_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
+    juce_audio_basics juce_audio_devices)
+list(TRANSFORM UPDATER_JUCE_MODULES PREPEND juce:: OUTPUT_VARIABLE juce_module_targets)
+target_link_libraries(juce_modules PRIVATE ${juce_module_targets})
 # Not juce::juce_recommended_config_flags: it only repeats the build types' own
 # optimisation and debug flags, but after them, so its -g overrode the sanitizer builds'
 # lighter debug information (tools/test) and made every compile there half as slow again.

@@ -7,6 +7,8 @@
 # A build that carries the stand-in test image (UPDATER_TEST_IMAGE, resources/) says so in
 # every package's file name and in what package managers, installers and menus show, so that
 # nobody takes it for a release: "test image", as the program's window says.
+include(ReleaseFiles)
+
 if(WIN32)
     include(WindowsInstaller)
     return()

@@ -72,7 +72,7 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.QuillexBeforeUninstall")
 # The installer looks like the product, not like the tools that make it: besides its
 # branding line, its pictures are drawn at build time from the program's icon in the
 # window's palette (lookandfeel/bv_LookAndFeel.h), its licence page shows the program's
-# licence, and its finish page offers to start Quillex. NSIS takes its pictures as
+# licence and where its source is, and its finish page offers to start Quillex. NSIS takes its pictures as
 # uncompressed BMP without alpha: 164 x 314 beside the welcome and finish pages, 150 x 57
 # at the right end of the other pages' header, which is white.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -97,7 +97,9 @@ add_custom_command(
 add_custom_target(installer_pictures ALL DEPENDS "${pictures}/welcome.bmp" "${pictures}/header.bmp")
 set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP "${pictures}/welcome.bmp")
 set(CPACK_NSIS_MUI_HEADERIMAGE "${pictures}/header.bmp")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# The licence as LICENSE.txt beside the program has it, after where its source is
+# (WindowsNotices.cmake).
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_BINARY_DIR}/LICENSE.txt")
 # The finish page's offer to start Quillex; the user's shell starts it, not the installer
 # with its administrator rights (installer.nsh.in, QuillexRunInstalled).
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN quillex.exe)

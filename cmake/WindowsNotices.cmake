@@ -21,7 +21,12 @@ target_link_options(quillex PRIVATE "LINKER:-Map=${PROJECT_BINARY_DIR}/quillex.m
 set(notices_dir "${PROJECT_BINARY_DIR}/notices")
 set(notices_list "${PROJECT_BINARY_DIR}/notices.list")
 file(REMOVE_RECURSE "${notices_dir}")
-file(WRITE "${notices_list}" "LICENSE.txt\t${PROJECT_SOURCE_DIR}/LICENSE\ttarget:quillex target:updater_core\n")
+# The program's licence, after the note of where its source is: LICENSE.txt beside the
+# program and on the installer's licence page.
+set(windows_licence "${PROJECT_BINARY_DIR}/LICENSE.txt")
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence_text)
+file(CONFIGURE OUTPUT "${windows_licence}" CONTENT "${UPDATER_SOURCE_NOTE}\n\n\n${licence_text}")
+file(WRITE "${notices_list}" "LICENSE.txt\t${windows_licence}\ttarget:quillex target:updater_core\n")
 set(notices_index "")
 
 # windows_notice(<file> <text's source file> <what it is, for the index> COVERS <origin>...)
@@ -68,5 +73,5 @@ whose text is in the file named here:
 ${notices_index}")
 file(APPEND "${notices_list}" "notices/README.txt\t${notices_dir}/README.txt\t\n")
 
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . RENAME LICENSE.txt)
+install(FILES "${windows_licence}" DESTINATION .)
 install(DIRECTORY "${notices_dir}/" DESTINATION notices)
