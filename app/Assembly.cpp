@@ -1,5 +1,7 @@
 #include "app/Assembly.h"
 
+#include "platform/PaintNow.h"
+
 namespace app
 {
 
@@ -24,6 +26,9 @@ Assembly::Assembly(Options options, const ViewFactory& makeView, const LinkFacto
     // A stand-in image written into a real pedal would leave it without firmware.
     if (firmware->isTestImage())
         downloader->sendOnlyToSimulatedPedals();
+    // A window that keeps showing an older text while the search holds the message thread
+    // looks stuck: at start-up the product line comes just before the first search.
+    downloader->beforeHoldingTheMessageThread(platform::paintNow);
 
     controller->setModel(model.get());
     controller->setView(view.get());

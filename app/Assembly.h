@@ -23,6 +23,12 @@ namespace app
     this one class; what differs between them is only the view (the main window, or a
     stand-in) and the link's ports (the operating system's, or a simulated pedal's).
     Carrying a test image, it lets the downloader send it only to a simulated pedal.
+
+    Whenever the downloader is about to hold the message thread, to look for the pedal or
+    to open it again after its restart, the program's windows are first painted with what
+    they have been asked to show (platform/PaintNow.h). The paint is paid for only there,
+    not after every message the view handles, and the view, whichever it is, knows
+    nothing of the system's windowing.
 */
 class Assembly
 {

@@ -62,7 +62,7 @@ void Downloader::handle(message::BaseMessage& message)
     case Code::midiIdResponse:
     {
         midiId = static_cast<const message::MidiIdResponse&>(message).midiId;
-        if (midi->openDevice(midiId))
+        if (openHoldingTheMessageThread(midiId))
         {
             if (!mayWriteToPedal())
             {
@@ -90,7 +90,8 @@ void Downloader::handle(message::BaseMessage& message)
         break;
 
     case Code::openMidiDevice:
-        deviceReopened = midi->openDevice(static_cast<const message::OpenMidiDevice&>(message).midiId);
+        deviceReopened =
+            openHoldingTheMessageThread(static_cast<const message::OpenMidiDevice&>(message).midiId);
         midi->getDevicesInUse(heldElsewhere);
         reopenHandled.signal();
         break;
@@ -103,6 +104,13 @@ void Downloader::handle(message::BaseMessage& message)
 bool Downloader::mayWriteToPedal()
 {
     return !onlySimulatedPedals || midi->isSimulatedPedal();
+}
+
+bool Downloader::openHoldingTheMessageThread(std::uint16_t id)
+{
+    if (showPendingBeforeHolding)
+        showPendingBeforeHolding();
+    return midi->openDevice(id);
 }
 
 void Downloader::refusePedal()

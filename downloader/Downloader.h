@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace downloader
 {
@@ -92,6 +93,17 @@ public:
         firmware. Called once, before the first message and the thread. */
     void sendOnlyToSimulatedPedals() { onlySimulatedPedals = true; }
 
+    /** `showPending` is called on the message thread just before the handler holds it in
+        the link's openDevice, to look for the pedal or to open it again after its
+        restart: that takes as long as the system takes to list its ports, and 300 ms for
+        every port pair it tries, and no window changes meanwhile. It is for what the user
+        must see before, such as a text the window was just given. Called once, before the
+        first message. */
+    void beforeHoldingTheMessageThread(std::function<void()> showPending)
+    {
+        showPendingBeforeHolding = std::move(showPending);
+    }
+
     /** The step the transfer is in. */
     int getState() const { return state; }
 
@@ -124,6 +136,8 @@ private:
     /** Whether the image may go to the pedal the link holds. */
     bool mayWriteToPedal();
     void refusePedal();
+    /** The link's openDevice, on the message thread, which it holds meanwhile. */
+    bool openHoldingTheMessageThread(std::uint16_t id);
     /** True when the thread's work is over: the pedal was refused. */
     bool sendErase();
     bool waitErase();
@@ -158,6 +172,7 @@ private:
     const bool withSuffix;
     const bool svnAsNumber;
     bool onlySimulatedPedals = false;
+    std::function<void()> showPendingBeforeHolding;
     std::atomic<bool> deviceReopened{false};
     // The thread's next run is a second reading, not a transfer.
     std::atomic<bool> secondReading{false};

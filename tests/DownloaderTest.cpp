@@ -391,3 +391,31 @@ INSTANTIATE_TEST_SUITE_P(Pedals, ImageGuard,
                                          GuardCase{"TestImageRefusesAPedalReplacedBeforeTheErase", true, true,
                                                    false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Both openings of the pedal hold the message thread, the search and the one after the
+// pedal's restart: what is pending on the screen is asked for just before each, so that
+// it shows while the thread is held, and only then.
+TEST(HoldingTheMessageThread, AsksForThePendingPaintJustBeforeEachOpening)
+{
+    struct Opening
+    {
+        const char* name;
+        std::function<message::BaseMessage*()> make;
+    };
+    for (const auto& [name, make] :
+         {Opening{"search", [] { return new message::MidiIdResponse(pedalId); }},
+          Opening{"reopening", [] { return new message::OpenMidiDevice(pedalId); }}})
+    {
+        SlowOpeningLink link(0);
+        DeliveryLog log;
+        Recorder<controller::ControllerIF> controller(log, "controller");
+        downloader::Downloader downloader(&controller, &link, true, false, false, true);
+        std::vector<int> opensWhenAsked;
+        downloader.beforeHoldingTheMessageThread([&] { opensWhenAsked.push_back(link.calls("open")); });
+
+        downloader.post(make());
+        ASSERT_TRUE(MessageLoop::runUntil([&] { return link.calls("open") == 1; })) << name;
+        MessageLoop::settle();
+        EXPECT_EQ(opensWhenAsked, std::vector<int>{0}) << name;
+    }
+}

@@ -1,7 +1,9 @@
 // The main window and the help window, on the desktop of a virtual X server without a
 // window manager: there a window's bounds are its place on the screen.
+#include "app/Assembly.h"
 #include "lookandfeel/bv_LookAndFeel.h"
 #include "messages/Messages.h"
+#include "midi/MidiIf.h"
 #include "platform/PendingWindowEvents.h"
 #include "support/MessageLoop.h"
 #include "support/PanelParts.h"
@@ -129,14 +131,73 @@ int pixelsChanged(const juce::Image& before, const juce::Image& after, juce::Rec
     return changed;
 }
 
+/** A link whose every look for the pedal runs `whileHeld`, on the message thread that it
+    holds, and finds nothing. */
+class HeldSearch final : public midi::MidiIf
+{
+public:
+    explicit HeldSearch(std::function<void()> whileHeldToUse) : whileHeld(std::move(whileHeldToUse)) {}
+
+    bool openDevice(std::uint16_t) override
+    {
+        whileHeld();
+        return false;
+    }
+    void closeDevice() override {}
+    void getDeviceName(juce::String& name) override { name.clear(); }
+    void getDevicesInUse(juce::StringArray& names) override { names.clear(); }
+    bool sendAndReceive(const juce::Array<std::uint8_t>&, juce::Array<std::uint8_t>&, int) override
+    {
+        return false;
+    }
+    bool sendSysEx(const juce::Array<std::uint8_t>&) override { return false; }
+    bool pollEraseDone() override { return false; }
+    bool waitPackageAck(int) override { return false; }
+    bool isDevicePresent() override { return false; }
+    bool isSimulatedPedal() override { return false; }
+    void watchPorts(std::function<void()>) override {}
+    std::uint8_t getDeviceId() override { return 0; }
+    std::uint8_t getModelId() override { return 0; }
+
+private:
+    const std::function<void()> whileHeld;
+};
+
 } // namespace
 
 // What the panel is told is on the screen before the message thread goes on: at start-up
-// the search for the pedal comes next and holds the thread for as long as the system
-// takes to list its MIDI ports, and 300 ms for each port pair it tries.
+// the product line comes just before the search for the pedal, which holds the thread for
+// as long as the system takes to list its MIDI ports, and 300 ms for each port pair it
+// tries. The window is the program's own, assembled as the program assembles it.
 TEST_F(MainWindowTest, ShowsANewTextBeforeTheMessageThreadGoesOn)
 {
-    const auto title = parts.title.getScreenBounds();
+    // The fixture's window would stand where the program's appears.
+    window.setVisible(false);
+    view::MainUI* shown = nullptr;
+    const juce::Label* shownTitle = nullptr;
+    juce::Image whileSearching;
+    juce::String titleWhileSearching;
+    app::Assembly components(
+        {},
+        [&](controller::ControllerIF* controllerOfTheProgram)
+        {
+            auto made = std::make_unique<view::MainUI>(controllerOfTheProgram);
+            shown = made.get();
+            return made;
+        },
+        [&]
+        {
+            return std::make_unique<HeldSearch>(
+                [&]
+                {
+                    titleWhileSearching = shownTitle->getText();
+                    whileSearching = screenshot("while_the_search_holds_the_thread.png");
+                });
+        });
+    PanelParts shownParts(*shown->getContentComponent());
+    shownTitle = &shownParts.title;
+    const auto firstTitle = shownParts.title.getText();
+    const auto title = shownParts.title.getScreenBounds();
     const auto background = juce::Colour(bv_LookAndFeel::Palette::background);
     juce::Image before;
     // Until the window is on the server's screen, its first text drawn.
@@ -150,13 +211,11 @@ TEST_F(MainWindowTest, ShowsANewTextBeforeTheMessageThreadGoesOn)
         },
         20000));
 
-    auto& panel = dynamic_cast<view::ViewInterface&>(*window.getContentComponent());
-    message::ProductInfoResponse productLine(juce::String::repeatedString(block, 12));
-    panel.handle(productLine);
-    // Taken with the message thread held here, as the search would hold it.
-    const auto after = screenshot("after_the_new_text.png");
-    ASSERT_TRUE(after.isValid());
-    EXPECT_GT(pixelsChanged(before, after, title), 500) << "the product line as the screen shows it";
+    components.start();
+    ASSERT_TRUE(MessageLoop::runUntil([&] { return whileSearching.isValid(); }, 20000));
+    ASSERT_NE(titleWhileSearching, firstTitle) << "the product line came after the search";
+    EXPECT_GT(pixelsChanged(before, whileSearching, title), 500)
+        << "the product line as the screen showed it";
 }
 
 namespace

@@ -1,7 +1,6 @@
 #include "view/Updater.h"
 
 #include "messages/Messages.h"
-#include "platform/PaintNow.h"
 
 namespace view
 {
@@ -187,12 +186,6 @@ void Updater::handle(message::BaseMessage& message)
     default:
         break;
     }
-
-    // On the screen at once: what the message thread does next may hold it for a while
-    // (the search for the pedal holds it for 300 ms per port pair it tries, after however
-    // long the system takes to list its MIDI ports), and a window that keeps showing an
-    // older text meanwhile looks stuck.
-    platform::paintNow(*this);
 }
 
 } // namespace view

@@ -8,23 +8,27 @@
 namespace platform
 {
 
-void paintNow(juce::Component& component)
+void paintNow()
 {
-    auto* peer = component.getPeer();
-    auto* windowSystem = juce::XWindowSystem::getInstance();
-    auto* display = windowSystem->getDisplay();
-    if (peer == nullptr || display == nullptr)
+    // Without the window system there is no window; the desktop's list of windows would
+    // connect to the display.
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr || juce::ComponentPeer::getNumPeers() == 0)
         return;
 
-    const auto window = reinterpret_cast<::Window>(peer->getNativeHandle());
     auto* x = juce::X11Symbols::getInstance();
-    // The framework skips a paint while the server has not yet said that its last one is
-    // done, a word the message loop would read: a round trip brings it in, and it is
-    // taken into account, before painting.
+    // The framework skips a window's paint while the server has not yet said that its
+    // last one is done, a word the message loop would read: one round trip brings in the
+    // words for every window, and they are taken into account, before painting.
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     x->xSync(display, False);
-    windowSystem->processPendingPaintsForWindow(window);
-    peer->performAnyPendingRepaintsNow();
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+    {
+        auto* peer = juce::ComponentPeer::getPeer(i);
+        windowSystem->processPendingPaintsForWindow(reinterpret_cast<::Window>(peer->getNativeHandle()));
+        peer->performAnyPendingRepaintsNow();
+    }
     // On the screen before going on, not in the connection's buffer.
     x->xSync(display, False);
 }

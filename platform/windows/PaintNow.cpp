@@ -1,12 +1,14 @@
 #include "platform/PaintNow.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace platform
 {
 
-void paintNow(juce::Component& component)
+void paintNow()
 {
-    if (auto* peer = component.getPeer())
-        peer->performAnyPendingRepaintsNow();
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        juce::ComponentPeer::getPeer(i)->performAnyPendingRepaintsNow();
 }
 
 } // namespace platform
