@@ -2,8 +2,8 @@
 # by building it again, in another folder, at another time, and comparing.
 #
 # Time: GCC takes __DATE__ and __TIME__ (the framework's compilation date) from
-# SOURCE_DATE_EPOCH, and CPack the times it writes into the packages; tools/release sets
-# it to the commit's time. What reads the clock itself is settled here.
+# SOURCE_DATE_EPOCH, MinGW's linker the PE header's time stamp, and CPack the times it
+# writes into the packages; tools/release sets it to the commit's time.
 #
 # Paths: the build's folders appear in the debug information (the compiler's working
 # folder, the sources' paths), and through it in the GNU build id, a digest of the whole
@@ -14,9 +14,3 @@ set(release_configurations $<NOT:$<CONFIG:Debug>>)
 add_compile_options(
     "$<${release_configurations}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
     "$<${release_configurations}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
-
-if(WIN32)
-    # The PE header's time stamp, which the linker sets to the time of the link: zero
-    # instead. Windows reads it for nothing a program needs.
-    add_link_options(-Wl,--no-insert-timestamp)
-endif()
