@@ -8,7 +8,8 @@
 # carry a signature that osslsigncode accepts against that certificate, and fails
 # once a byte of the file has changed; and the passphrase appeared on no command line
 # (osslsigncode's arguments, recorded by a stand-in in front of it), in no output and in
-# no file that the packaging left.
+# no file that the packaging left. Without its signature, the signed program is the
+# unsigned one.
 # usage: signing.sh <cpack> <CPackConfig.cmake>
 set -u
 cpack=$1 config=$2
@@ -53,6 +54,20 @@ for file in "$installer" "$scratch/installer/quillex.exe" "$scratch/installer/Un
     what=${file#"$scratch"/}
     expect "$what: signature" accepted "$(verify "$file" && echo accepted || echo "refused: $(tail -n 3 "$scratch/verify.log" | tr '\n' ' ')")"
     expect "$what changed after signing" refused "$(verify "$(changed "$file")" && echo accepted || echo refused)"
+done
+
+# Signing adds the signature and changes nothing else: the signed program without it is
+# the unsigned package's, byte for byte, so that a rebuild without the key checks it.
+"$cpack" --config "$config" -G ZIP -B "$scratch/unsigned" >"$scratch/unsigned.log" 2>&1 ||
+    { cat "$scratch/unsigned.log"; exit 1; }
+unzip -q -d "$scratch/unsigned-zip" "$scratch"/unsigned/*.zip || exit 1
+unsigned=$(find "$scratch/unsigned-zip" -name quillex.exe)
+for file in "$scratch/installer/quillex.exe" "$(find "$scratch/zip" -name quillex.exe)"; do
+    what=${file#"$scratch"/}
+    osslsigncode remove-signature -in "$file" -out "$scratch/without-signature.exe" >/dev/null || exit 1
+    expect "$what without its signature" "the unsigned program" \
+        "$(cmp "$scratch/without-signature.exe" "$unsigned" 2>&1 && echo "the unsigned program")"
+    rm "$scratch/without-signature.exe"
 done
 
 expect "osslsigncode ran" yes "$([ -s "$scratch/arguments" ] && echo yes)"
