@@ -93,6 +93,34 @@ rebuilt="$scratch/second/rebuilt"
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f +400d \
     "$unpacked"/*/tools/release --image "$first"/*-firmware.syx "$rebuilt"
 
+# Where inside two packages that differ the first difference lies: diffoscope's account
+# where it is installed, otherwise the first entry whose name, time or contents differ.
+first_difference() {
+    local a=$1 b=$2
+    if command -v diffoscope >/dev/null; then
+        diffoscope --text - "$a" "$b" 2>&1 | head -n 60
+        return
+    fi
+    # The first line of each listing that the other lacks.
+    first_lines() { diff "$1" "$2" | grep -m 1 '^<' && diff "$1" "$2" | grep -m 1 '^>'; }
+    case "$a" in
+    *.deb)
+        dpkg-deb --contents "$a" >"$scratch/listing-a"
+        dpkg-deb --contents "$b" >"$scratch/listing-b"
+        rm -rf "$scratch/unpacked-a" "$scratch/unpacked-b"
+        dpkg-deb --raw-extract "$a" "$scratch/unpacked-a"
+        dpkg-deb --raw-extract "$b" "$scratch/unpacked-b"
+        first_lines "$scratch/listing-a" "$scratch/listing-b"
+        diff --recursive --brief "$scratch/unpacked-a" "$scratch/unpacked-b" | head -n 3
+        ;;
+    *.zip | *.exe)
+        7z l -slt "$a" | sed -n '/^----------/,$p' | grep -E '^(Path|Modified|CRC) =' >"$scratch/listing-a"
+        7z l -slt "$b" | sed -n '/^----------/,$p' | grep -E '^(Path|Modified|CRC) =' >"$scratch/listing-b"
+        first_lines "$scratch/listing-a" "$scratch/listing-b"
+        ;;
+    esac
+}
+
 for file in "$first"/*; do
     name=$(basename "$file")
     case "$name" in
@@ -104,9 +132,7 @@ for file in "$first"/*; do
         ok "$name is the same bytes"
     else
         fail "$name differs: $(cmp "$file" "$rebuilt/$name" 2>&1 | head -n 1)"
-        if command -v diffoscope >/dev/null; then
-            diffoscope --text - "$file" "$rebuilt/$name" 2>&1 | head -n 60 || true
-        fi
+        first_difference "$file" "$rebuilt/$name"
     fi
 done
 (cd "$rebuilt" && sha256sum --check --ignore-missing --quiet "$first/SHA256SUMS") &&
