@@ -17,6 +17,10 @@ source "$(dirname "$0")/../system/lib.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Both packagings below strip the program as they stage it, and the strip writes the PE
+# header's time stamp afresh from the clock unless SOURCE_DATE_EPOCH gives it, as it does
+# in a release.
+export SOURCE_DATE_EPOCH=$(date +%s)
 export passphrase="throwaway $RANDOM$RANDOM passphrase"
 openssl req -x509 -newkey rsa:2048 -days 2 -subj "/CN=Quillex test signer" \
     -addext extendedKeyUsage=codeSigning -keyout "$scratch/key.pem" -out "$scratch/certificate.pem" \
