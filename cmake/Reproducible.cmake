@@ -2,7 +2,7 @@
 # by building it again, in another folder, at another time, and comparing.
 #
 # Time: GCC takes __DATE__ and __TIME__ (the framework's compilation date) from
-# SOURCE_DATE_EPOCH, MinGW's linker the PE header's time stamp, and CPack the times it
+# SOURCE_DATE_EPOCH, MinGW's linker and strip the PE header's time stamp, and CPack the times it
 # writes into the packages; tools/release sets it to the commit's time.
 #
 # Paths: the build's folders appear in the debug information (the compiler's working
