@@ -91,7 +91,11 @@ program_archive=$(ls "$first" | grep -- '-source\.tar\.gz$' | grep -v '^juce-')
 tar -xzf "$first/$program_archive" -C "$unpacked"
 rebuilt="$scratch/second/rebuilt"
 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f +400d \
-    "$unpacked"/*/tools/release --image "$first"/*-firmware.syx "$rebuilt"
+    "$unpacked"/*/tools/release --image "$first"/*-firmware.syx "$rebuilt" | tee "$scratch/second.log"
+# The scratch folder may lie inside a clone (the build tree's): the rebuild must take the
+# archive it was started in, not that clone.
+grep -q "from the source archive unpacked in $(cd "$unpacked" && pwd -P)/" "$scratch/second.log" &&
+    ok "the rebuild built the unpacked archive" || fail "the rebuild did not build the unpacked archive"
 
 # Where inside two packages that differ the first difference lies: diffoscope's account
 # where it is installed, otherwise the first entry whose name, time or contents differ.
