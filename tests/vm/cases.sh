@@ -565,9 +565,13 @@ pedal_received() {
 
 # The X window id of the updater's window, once it is there: the last one of that title
 # that the X server lists.
+# The updater's window, once it is on the screen. The window exists, named, before it is
+# mapped, and a screenshot of it then fails at once: taken that early, the loops that read
+# it tried again and again for a minute while it stayed unmapped, though it is mapped
+# within seconds when nothing reads it.
 updater_window() {
     window=$(xwininfo -root -tree | awk '/"Firmware Updater"/ { id = $1 } END { print id }')
-    [ -n "$window" ] && xwininfo -id "$window" >/dev/null 2>&1
+    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q "Map State: IsViewable"
 }
 
 # Sets wx, wy, ww, wh to the absolute position and size of window $1.
