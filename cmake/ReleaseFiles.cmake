@@ -28,4 +28,5 @@ juce_source_archive=${UPDATER_JUCE_SOURCE_ARCHIVE}
 juce_modules_dir=${JUCE_MODULES_DIR}
 juce_modules=${juce_modules_compiled}
 image=${UPDATER_RELEASE_IMAGE}
+image_built_in=${UPDATER_FIRMWARE_IMAGE}
 ")
