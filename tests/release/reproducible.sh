@@ -105,23 +105,26 @@ first_difference() {
         diffoscope --text - "$a" "$b" 2>&1 | head -n 60
         return
     fi
-    # The first line of each listing that the other lacks.
-    first_lines() { diff "$1" "$2" | grep -m 1 '^<' && diff "$1" "$2" | grep -m 1 '^>'; }
+    # The first line of each package's listing that the other's lacks.
+    listing "$a" >"$scratch/listing-a"
+    listing "$b" >"$scratch/listing-b"
+    diff "$scratch/listing-a" "$scratch/listing-b" >"$scratch/listings-differ"
+    grep -m 1 '^<' "$scratch/listings-differ"
+    grep -m 1 '^>' "$scratch/listings-differ"
     case "$a" in
     *.deb)
-        dpkg-deb --contents "$a" >"$scratch/listing-a"
-        dpkg-deb --contents "$b" >"$scratch/listing-b"
         rm -rf "$scratch/unpacked-a" "$scratch/unpacked-b"
         dpkg-deb --raw-extract "$a" "$scratch/unpacked-a"
         dpkg-deb --raw-extract "$b" "$scratch/unpacked-b"
-        first_lines "$scratch/listing-a" "$scratch/listing-b"
         diff --recursive --brief "$scratch/unpacked-a" "$scratch/unpacked-b" | head -n 3
         ;;
-    *.zip | *.exe)
-        7z l -slt "$a" | sed -n '/^----------/,$p' | grep -E '^(Path|Modified|CRC) =' >"$scratch/listing-a"
-        7z l -slt "$b" | sed -n '/^----------/,$p' | grep -E '^(Path|Modified|CRC) =' >"$scratch/listing-b"
-        first_lines "$scratch/listing-a" "$scratch/listing-b"
-        ;;
+    esac
+}
+# A package's entries with their times (and for a ZIP or an installer their CRCs).
+listing() {
+    case "$1" in
+    *.deb) dpkg-deb --contents "$1" ;;
+    *.zip | *.exe) 7z l -slt "$1" | sed -n '/^----------/,$p' | grep -E '^(Path|Modified|CRC) =' ;;
     esac
 }
 
@@ -136,7 +139,8 @@ for file in "$first"/*; do
         ok "$name is the same bytes"
     else
         fail "$name differs: $(cmp "$file" "$rebuilt/$name" 2>&1 | head -n 1)"
-        first_difference "$file" "$rebuilt/$name"
+        # Its tools report the difference by failing, which must not end the comparison.
+        first_difference "$file" "$rebuilt/$name" || true
     fi
 done
 (cd "$rebuilt" && sha256sum --check --ignore-missing --quiet "$first/SHA256SUMS") &&
